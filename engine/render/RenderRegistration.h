@@ -1,0 +1,6 @@
+// Makes the drawing components known to scene and template files.
+#pragma once
+
+namespace kv {
+void RegisterRenderComponents();
+}
