@@ -1,0 +1,3 @@
+#include "game/analytics/SWRVE_EventsManager.h"
+
+void SWRVE_EventsManager::OutOfHealth() {}

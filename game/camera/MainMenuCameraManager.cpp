@@ -1,0 +1,3 @@
+#include "game/camera/MainMenuCameraManager.h"
+
+MainMenuCameraManager* MainMenuCameraManager::instance_ = nullptr;

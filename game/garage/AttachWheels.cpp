@@ -1,0 +1,4 @@
+#include "game/garage/AttachWheels.h"
+
+void AttachWheels::TurnOnWidmo() {}
+void AttachWheels::TurnOffWidmo() {}

@@ -1,0 +1,11 @@
+// The car's wheel set. So far only the phantom's ghost look switch exists and does nothing yet;
+// the car-parts subsystem completes the class.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class AttachWheels : public kv::Component {
+  public:
+    void TurnOnWidmo();
+    void TurnOffWidmo();
+};

@@ -1,0 +1,4 @@
+#include "game/garage/CarPaintChange.h"
+
+void CarPaintChange::TurnOnWidmo() {}
+void CarPaintChange::TurnOfWidmo() {}

@@ -1,0 +1,3 @@
+#include "game/modes/Achievements.h"
+
+void Achievements::checkAndSet(int) {}

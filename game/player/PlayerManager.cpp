@@ -1,0 +1,5 @@
+#include "game/player/PlayerManager.h"
+
+PlayerManager* PlayerManager::instance_ = nullptr;
+
+void PlayerManager::Respawn() {}

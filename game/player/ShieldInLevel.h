@@ -1,0 +1,7 @@
+// The car's shield bubble in a run. Only the type exists so far; the power-ups subsystem
+// completes it.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class ShieldInLevel : public kv::Component {};

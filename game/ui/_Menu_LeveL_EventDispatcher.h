@@ -1,0 +1,13 @@
+// The interface's event dispatcher: gameplay and profile changes reach the HUD and the menus
+// through it. So far only the raisers the profile calls exist, and they do nothing yet; the
+// interface subsystem completes the class with its handler lists.
+#pragma once
+
+class _Menu_LeveL_EventDispatcher {
+  public:
+    static void UpdateHealth();
+    static void UpdateBoost();
+    static void UpdateTotal_Score();
+    static void UpdateShield();
+    static void UpdateFillGas();
+};
