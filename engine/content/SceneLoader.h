@@ -1,0 +1,62 @@
+// Scene and template files under content/, read through the component registry.
+//
+// A scene file, content/scenes/<name>.json:
+//   {"objects": [ <object>, ... ]}
+// A template file, content/templates/<name>.json: one <object>, the template's root.
+// An <object>:
+//   {"name": "Car", "tag": "Player", "layer": 8 or "LayerName", "active": true,
+//    "position": [x,y,z], "rotation": [x,y,z] (Euler degrees), "scale": [x,y,z],
+//    "components": [{"type": "Rigidbody", "mass": 1200, ...}, ...],
+//    "children": [ <object>, ... ]}
+//   or {"instance": "templateName", "name": ..., "position": ..., "rotation": ..., "active": ...}
+//   to place a copy of a template.
+// References: {"ref": "Root/Child"} names an object of the same file by its path (in a template
+// file the path starts below the root, and "." is the root); {"template": "name"} a template.
+// A file with an unknown component or field, a wrong type or a dangling reference is refused
+// with the file, the object path and the field in the message, and nothing of it is kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/ContentValue.h"
+#include "engine/core/Engine.h"
+
+namespace kv {
+
+// Templates by name: built in code (Add) or read from content/templates on first use.
+class TemplateLibrary : public EngineModule {
+public:
+    static TemplateLibrary& Of(Engine& e);  // adds the module when missing
+    void Add(const std::string& name, SceneObject* root);
+    // Null (and logged) when there is no such template or its file is refused.
+    SceneObject* Get(std::string_view name);
+    bool Has(std::string_view name) const;
+
+private:
+    std::unordered_map<std::string, Handle<SceneObject>> templates_;
+    Engine* engine_ = nullptr;
+};
+
+namespace content {
+
+// The content folder: $KORVANE_CONTENT_DIR when set, else the one the build was made from.
+std::string ContentDir();
+void SetContentDir(std::string dir);
+
+bool ParseJson(std::string_view text, ContentValue& out, std::string& error);
+bool ReadTextFile(const std::string& path, std::string& out);
+
+// Builds the objects of a scene file into the active scene of the engine.
+bool BuildSceneFromText(Engine& e, std::string_view text, const std::string& fileLabel, std::string& error);
+bool BuildSceneFromFile(Engine& e, const std::string& path, std::string& error);
+// Builds a template tree from a template file's text; null and an error when refused.
+SceneObject* BuildTemplateFromText(Engine& e, std::string_view text, const std::string& fileLabel,
+                                   std::string& error);
+
+// Lets Engine::LoadScene find content/scenes/<name>.json for names with no registered builder.
+void InstallSceneResolver(Engine& e);
+
+}  // namespace content
+}  // namespace kv

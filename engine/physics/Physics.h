@@ -1,0 +1,230 @@
+// Rigid bodies, colliders, contacts, triggers and ray casts on Bullet.
+//
+// The physics world of a scene is the PhysicsModule (an EngineModule) registered with the Engine;
+// it is stepped once per fixed step, and contact and trigger callbacks are sent after the step to
+// the components of the object that owns the body and of the collider's own object.
+//
+// Layers: 32, with a collision matrix (Physics::IgnoreLayerCollision). Layer masks are bit sets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+
+namespace kv {
+
+class Collider;
+class Rigidbody;
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// Bit set of frozen axes.
+namespace RigidbodyConstraints {
+enum : uint32_t {
+    None = 0,
+    FreezePositionX = 1u << 1,
+    FreezePositionY = 1u << 2,
+    FreezePositionZ = 1u << 3,
+    FreezeRotationX = 1u << 4,
+    FreezeRotationY = 1u << 5,
+    FreezeRotationZ = 1u << 6,
+    FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+    FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+    FreezeAll = FreezePosition | FreezeRotation,
+};
+}  // namespace RigidbodyConstraints
+
+struct ContactPoint {
+    Vec3 point{0};
+    Vec3 normal{0};       // points toward the body that receives the event
+    float separation = 0; // <= 0
+    Collider* thisCollider = nullptr;
+    Collider* otherCollider = nullptr;
+};
+
+// What a collision callback receives. Pointers are valid during the callback only.
+struct Collision {
+    Collider* collider = nullptr;        // the other collider
+    Rigidbody* rigidbody = nullptr;      // the other body, or null for a static collider
+    SceneObject* gameObject = nullptr;   // the object of the other collider
+    Transform* transform = nullptr;
+    Vec3 relativeVelocity{0};            // other minus this, at the first contact point
+    std::vector<ContactPoint> contacts;
+    int contactCount() const { return int(contacts.size()); }
+};
+
+struct RaycastHit {
+    Vec3 point{0};
+    Vec3 normal{0};
+    float distance = 0;
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    SceneObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+};
+
+class Physics {
+public:
+    static constexpr uint32_t AllLayers = 0xffffffffu;
+    static constexpr uint32_t DefaultRaycastLayers = 0xfffffffbu;  // all but layer 2 ("Ignore Raycast")
+    // Nearest hit along the ray within maxDistance on the given layers; triggers hit unless
+    // hitTriggers is false.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e9f,
+                        uint32_t layerMask = DefaultRaycastLayers, bool hitTriggers = true);
+    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                        float maxDistance = 1e9f, uint32_t layerMask = DefaultRaycastLayers,
+                        bool hitTriggers = true);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = 1e9f,
+                                              uint32_t layerMask = DefaultRaycastLayers);
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+    static Vec3 gravity();
+    static void setGravity(const Vec3& g);
+    // Layer names for content ("Default", "TransparentFX", "Ignore Raycast", "Water", "UI", ...).
+    static int NameToLayer(const std::string& name);
+    static void SetLayerName(int layer, const std::string& name);
+    static uint32_t GetMask(const std::vector<std::string>& layerNames);
+};
+
+class Rigidbody : public Component {
+    KV_COMPONENT(Rigidbody)
+public:
+    Rigidbody();
+    Rigidbody(const Rigidbody& o);
+    ~Rigidbody() override;
+
+    // Settings (scene/template values).
+    float mass = 1;
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool neverSleep = false;       // the player's car
+    bool continuousDetection = false;
+    uint32_t constraints = RigidbodyConstraints::None;
+    Vec3 centerOfMassLocal{0};     // in the body's own space
+    bool automaticCenterOfMass = true;
+
+    Vec3 velocity() const;
+    void setVelocity(const Vec3& v);
+    Vec3 angularVelocity() const;  // radians per second, world axes
+    void setAngularVelocity(const Vec3& w);
+    Vec3 centerOfMass() const { return centerOfMassLocal; }
+    void setCenterOfMass(const Vec3& local);
+    Vec3 worldCenterOfMass() const;
+    Vec3 position() const;
+    Quat rotation() const;
+    void setMass(float m);
+    void setIsKinematic(bool k);
+    void setUseGravity(bool g);
+    void setConstraints(uint32_t c);
+    void setDrag(float d);
+    void setAngularDrag(float d);
+
+    void AddForce(const Vec3& f, ForceMode mode = ForceMode::Force);
+    void AddRelativeForce(const Vec3& localF, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vec3& t, ForceMode mode = ForceMode::Force);
+    void AddRelativeTorque(const Vec3& localT, ForceMode mode = ForceMode::Force);
+    Vec3 GetPointVelocity(const Vec3& worldPoint) const;
+    // Kinematic move to a pose at the next physics step; the body reports the velocity it moves at.
+    void MovePosition(const Vec3& p);
+    void MoveRotation(const Quat& q);
+    void WakeUp();
+    void Sleep();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Internal to the physics layer.
+    struct Native;
+    Native* native() const { return native_; }
+
+private:
+    Native* native_ = nullptr;
+};
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+class Collider : public Component {
+public:
+    Collider() = default;
+    Collider(const Collider& o);
+    ~Collider() override;
+
+    bool isTrigger = false;
+    Vec3 center{0};  // local to the collider's object
+
+    // The body this collider belongs to: on its own object or the nearest ancestor, or null.
+    Rigidbody* attachedRigidbody() const;
+    virtual ColliderShape shape() const = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    struct Native;
+    Native* native() const { return native_; }
+
+protected:
+    void ShapeChanged();
+
+private:
+    Native* native_ = nullptr;
+};
+
+class BoxCollider : public Collider {
+    KV_COMPONENT(BoxCollider)
+public:
+    Vec3 size{1, 1, 1};
+    ColliderShape shape() const override { return ColliderShape::Box; }
+    void setSize(const Vec3& s) {
+        size = s;
+        ShapeChanged();
+    }
+};
+
+class SphereCollider : public Collider {
+    KV_COMPONENT(SphereCollider)
+public:
+    float radius = 0.5f;
+    ColliderShape shape() const override { return ColliderShape::Sphere; }
+    void setRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
+};
+
+class CapsuleCollider : public Collider {
+    KV_COMPONENT(CapsuleCollider)
+public:
+    float radius = 0.5f;
+    float height = 2;
+    int direction = 1;  // 0 = x, 1 = y, 2 = z
+    ColliderShape shape() const override { return ColliderShape::Capsule; }
+};
+
+// The world of the active scene. Created by the app/tests: engine.AddModule(std::make_unique<PhysicsModule>()).
+class PhysicsModule : public EngineModule {
+public:
+    PhysicsModule();
+    ~PhysicsModule() override;
+    void FixedStep(float dt) override;
+    void SceneUnloading(Scene&) override;
+
+    struct World;
+    World& world() { return *world_; }
+    static PhysicsModule* Current();
+
+private:
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace kv
