@@ -375,9 +375,8 @@ void GameSettings::Save() {
     s.SetInt("totalGames", p.totalGames);
     s.SetInt(HealthKey, health());
     // The keys counter keeps its own copy of this count and loads it over "health" at its first
-    // use; once it exists it must follow every save. Before that, leaving it absent keeps its
-    // first-use default.
-    if (s.HasKey(KeysCounterKey)) s.SetInt(KeysCounterKey, health());
+    // use in a process: saving only one of them would bring spent packs back, or lose bought ones.
+    s.SetInt(KeysCounterKey, health());
     s.SetInt("time_shift", p.time_shift);
     WriteScore();
     SavePoint("Save");

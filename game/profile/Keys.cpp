@@ -34,8 +34,6 @@ void Keys::keysCount(int value) {
 void Keys::Load() {
     kv::PrefsStore& s = kv::PrefsStore::Instance();
     GameSettings::health(s.GetInt(GameSettings::KeysCounterKey, 4));
-    // From now on the profile's saves keep this copy in step with "health".
-    s.SetInt(GameSettings::KeysCounterKey, GameSettings::health());
 }
 
 void Keys::Save() {

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "game/profile/DateTime.h"
+
+namespace {
+
+class DateTimeTest : public ::testing::Test {
+  protected:
+    void TearDown() override { ResetWallClock(); }
+};
+
+TEST_F(DateTimeTest, SentinelAndTimesWithoutKind) {
+    EXPECT_EQ(DateTime::Sentinel().ToStoredText(), "625136005230000000");
+    auto back = DateTime::FromStoredText("625136005230000000");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, DateTime::Sentinel());
+    EXPECT_EQ(back->year(), 1981);
+    EXPECT_EQ(back->month(), 12);
+    EXPECT_EQ(back->day(), 24);
+    EXPECT_EQ(back->hour(), 1);
+    EXPECT_EQ(back->minute(), 2);
+    EXPECT_EQ(back->second(), 3);
+
+    auto origin = DateTime::FromStoredText("0");
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(origin->year(), 1);
+    EXPECT_EQ(origin->kind, DateTimeKind::Unspecified);
+    EXPECT_EQ(DateTime::FromCivil(9999, 12, 31, 23, 59, 59).ToBinary() + 9'999'999, DateTime::MaxTicks);
+}
+
+TEST_F(DateTimeTest, LocalTimeIsStoredAsUtcWithTheTopBit) {
+    // 2024-01-01 01:00 local one hour east of UTC is 2024-01-01 00:00 UTC.
+    SetWallClock(FixedWallClock(DateTime::FromCivil(2024, 1, 1, 1, 0, 0, DateTimeKind::Local), 60));
+    DateTime now = DateTime::Now();
+    EXPECT_EQ(now.kind, DateTimeKind::Local);
+    EXPECT_EQ(now.ToStoredText(), "-8584975396854775808");
+    auto back = DateTime::FromStoredText("-8584975396854775808");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, now);
+
+    // Read in another zone, the same moment shows that zone's wall time.
+    SetWallClock(FixedWallClock(DateTime::FromCivil(2024, 1, 1, 0, 0, 0, DateTimeKind::Local), -300));
+    back = DateTime::FromStoredText("-8584975396854775808");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->day(), 31);
+    EXPECT_EQ(back->hour(), 19);
+
+    EXPECT_EQ(DateTime::Today(), DateTime::FromCivil(2024, 1, 1, 0, 0, 0, DateTimeKind::Local));
+}
+
+TEST_F(DateTimeTest, RefusesTextThatIsNotAStoredDate) {
+    for (const char* bad :
+         {"", " 1", "1 ", "+1", "0x10", "1.5", "abc", "99999999999999999999", "3155378976000000000"})
+        EXPECT_FALSE(DateTime::FromStoredText(bad)) << '"' << bad << '"';
+}
+
+}  // namespace
