@@ -22,6 +22,10 @@ TemplateLibrary& TemplateLibrary::Of(Engine& e) {
 
 void TemplateLibrary::Add(const std::string& name, SceneObject* root) { templates_[name] = root; }
 
+void TemplateLibrary::AddBuilder(const std::string& name, std::function<SceneObject*(Engine&)> builder) {
+    builders_[name] = std::move(builder);
+}
+
 bool TemplateLibrary::Has(std::string_view name) const {
     auto it = templates_.find(std::string(name));
     return it != templates_.end() && it->second;
@@ -30,6 +34,15 @@ bool TemplateLibrary::Has(std::string_view name) const {
 SceneObject* TemplateLibrary::Get(std::string_view name) {
     auto it = templates_.find(std::string(name));
     if (it != templates_.end() && it->second) return it->second.get();
+    if (auto b = builders_.find(std::string(name)); b != builders_.end()) {
+        SceneObject* root = b->second(*engine_);
+        if (!root) {
+            Log::Error("TemplateLibrary", "the builder of template '" + std::string(name) + "' failed");
+            return nullptr;
+        }
+        templates_[std::string(name)] = root;
+        return root;
+    }
     std::string path = content::ContentDir() + "/templates/" + std::string(name) + ".json";
     std::string text;
     if (!content::ReadTextFile(path, text)) {
@@ -308,11 +321,41 @@ bool BuildSceneFromText(Engine& e, std::string_view text, const std::string& fil
     e.BeginBuild();
     FileLoader loader(e, fileLabel, false);
     bool ok = true;
-    for (const ContentValue& o : objects->items()) {
-        SceneObject* made = nullptr;
-        if (!loader.BuildObject(o, nullptr, "", made, error)) {
+    // Included parts first, then this file's own objects, all in one loader.
+    std::vector<ContentValue> parts;
+    if (const ContentValue* inc = root.get("include")) {
+        if (!inc->isArray()) {
+            error = fileLabel + ": (top): \"include\" must be a list of scene part names";
             ok = false;
-            break;
+        } else {
+            for (const ContentValue& n : inc->items()) {
+                std::string text2, path = ContentDir() + "/scenes/" + (n.isString() ? n.string() : "") + ".json";
+                ContentValue part;
+                const ContentValue* objs = nullptr;
+                if (!n.isString() || !ReadTextFile(path, text2)) {
+                    error = fileLabel + ": (top): included part " + (n.isString() ? "'" + n.string() + "'" : "?") +
+                            " cannot be read";
+                    ok = false;
+                } else if (!ParseJson(text2, part, err)) {
+                    error = path + ": " + err;
+                    ok = false;
+                } else if (!(objs = part.get("objects")) || !objs->isArray()) {
+                    error = path + ": (top): a scene part needs a list \"objects\"";
+                    ok = false;
+                }
+                if (!ok) break;
+                parts.push_back(*objs);
+            }
+        }
+    }
+    parts.push_back(*objects);
+    for (size_t p = 0; ok && p < parts.size(); ++p) {
+        for (const ContentValue& o : parts[p].items()) {
+            SceneObject* made = nullptr;
+            if (!loader.BuildObject(o, nullptr, "", made, error)) {
+                ok = false;
+                break;
+            }
         }
     }
     if (ok) ok = loader.RunFixups(error);

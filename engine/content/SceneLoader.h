@@ -1,7 +1,9 @@
 // Scene and template files under content/, read through the component registry.
 //
 // A scene file, content/scenes/<name>.json:
-//   {"objects": [ <object>, ... ]}
+//   {"include": ["parts/traffic", ...], "objects": [ <object>, ... ]}
+// Included files (content/scenes/<name>.json, same form) add their objects to the same scene
+// first; references may cross between them.
 // A template file, content/templates/<name>.json: one <object>, the template's root.
 // An <object>:
 //   {"name": "Car", "tag": "Player", "layer": 8 or "LayerName", "active": true,
@@ -16,6 +18,7 @@
 // with the file, the object path and the field in the message, and nothing of it is kept.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,12 +33,16 @@ class TemplateLibrary : public EngineModule {
 public:
     static TemplateLibrary& Of(Engine& e);  // adds the module when missing
     void Add(const std::string& name, SceneObject* root);
+    // A template built in code on first use: the builder makes the tree with
+    // Engine::CreateTemplate / CreateObject(name, parent) and returns its root.
+    void AddBuilder(const std::string& name, std::function<SceneObject*(Engine&)> builder);
     // Null (and logged) when there is no such template or its file is refused.
     SceneObject* Get(std::string_view name);
     bool Has(std::string_view name) const;
 
 private:
     std::unordered_map<std::string, Handle<SceneObject>> templates_;
+    std::unordered_map<std::string, std::function<SceneObject*(Engine&)>> builders_;
     Engine* engine_ = nullptr;
 };
 

@@ -205,6 +205,18 @@ public:
         table_->fields.push_back(std::move(e));
         return *this;
     }
+    // A field read by a function of the type's own (a mesh by name, a value with a special form).
+    FieldTable& Custom(const char* name,
+                       std::function<bool(T&, const ContentValue&, LoadContext&, std::string&)> reader) {
+        FieldEntry e;
+        e.name = name;
+        e.read = [reader](void* p, const ContentValue& v, LoadContext& ctx, std::string& err) {
+            return reader(*Self(p), v, ctx, err);
+        };
+        e.visit = [](void*, const RefVisitor&) {};
+        table_->fields.push_back(std::move(e));
+        return *this;
+    }
     // Takes over the fields of a registered base component.
     template <class B>
     FieldTable& Inherit(std::string_view baseName);
