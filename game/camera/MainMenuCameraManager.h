@@ -1,13 +1,7 @@
 // The main menu's camera manager; its presence tells that the main menu is loaded. Only the
-// instance lookup exists so far; the menu-camera subsystem completes the class.
+// class exists so far; the menu-camera subsystem completes it.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "game/util/SingletonBehaviour.h"
 
-class MainMenuCameraManager : public kv::Component {
-  public:
-    static MainMenuCameraManager* instance() { return instance_; }
-
-  protected:
-    static MainMenuCameraManager* instance_;
-};
+class MainMenuCameraManager : public SingletonBehaviour<MainMenuCameraManager> {};

@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "game/util/SingletonBehaviour.h"
 
-class ResourcesManager : public kv::Component {
+class ResourcesManager : public SingletonBehaviour<ResourcesManager> {
   public:
     KV_COMPONENT(ResourcesManager)
   public:

@@ -1,5 +1,3 @@
 #include "game/ui/MainMenuControler.h"
 
-MainMenuControler* MainMenuControler::instance_ = nullptr;
-
 void MainMenuControler::checkAchievements() {}

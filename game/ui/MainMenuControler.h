@@ -3,13 +3,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/util/SingletonBehaviour.h"
 
-class MainMenuControler : public kv::Component {
+class MainMenuControler : public kv::Component, public OwnInstance<MainMenuControler> {
   public:
-    static MainMenuControler* instance() { return instance_; }
+    static MainMenuControler* instance() { return Get(); }
     // Writes every newly earned achievement to the store and empties the list.
     void checkAchievements();
-
-  protected:
-    static MainMenuControler* instance_;
 };

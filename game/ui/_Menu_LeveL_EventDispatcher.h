@@ -3,7 +3,9 @@
 // interface subsystem completes the class with its handler lists.
 #pragma once
 
-class _Menu_LeveL_EventDispatcher {
+#include "game/util/SingletonBehaviour.h"
+
+class _Menu_LeveL_EventDispatcher : public SingletonBehaviour<_Menu_LeveL_EventDispatcher> {
   public:
     static void UpdateHealth();
     static void UpdateBoost();

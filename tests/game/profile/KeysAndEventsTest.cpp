@@ -1,3 +1,5 @@
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/Keys.h"
 #include "game/profile/ProfileFixture.h"
@@ -7,11 +9,10 @@ namespace {
 
 using GS = GameSettings;
 
-// Stands in the scene as the run's player manager, so the keys counter can read its wreck count.
-class RunState : public PlayerManager {
-  public:
-    RunState() { instance_ = this; }
-    ~RunState() override { instance_ = nullptr; }
+// A level scene with the run's player manager in it, so the keys counter can read its wrecks.
+struct LevelScene {
+    kv::Engine engine;
+    PlayerManager* player = engine.CreateObject("player")->AddComponent<PlayerManager>();
 };
 
 TEST_F(ProfileTest, KeysCounterFirstUseLoadsItsOwnCopy) {
@@ -43,7 +44,8 @@ TEST_F(ProfileTest, PacksSavedByTheProfileSurviveTheCountersFirstUse) {
 }
 
 TEST_F(ProfileTest, ContinuePriceRisesWithEachWreck) {
-    RunState run;
+    LevelScene level;
+    PlayerManager& run = *level.player;
     std::vector<int> needed;
     for (int wrecks = 1; wrecks <= 4; ++wrecks) {
         run.number_of_saveMeUsed = wrecks;

@@ -1,3 +1,0 @@
-#include "game/camera/MainMenuCameraManager.h"
-
-MainMenuCameraManager* MainMenuCameraManager::instance_ = nullptr;
