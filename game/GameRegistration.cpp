@@ -1,0 +1,14 @@
+#include "game/GameRegistration.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "game/util/Priority.h"
+#include "game/util/RandomList.h"
+
+// Each subsystem adds its registration call here, one line each.
+void RegisterGameComponents() {
+    kv::ComponentRegistry::Register<RandomList>("RandomList");
+    kv::ComponentRegistry::Register<Priority>("Priority");
+}
+
+void InstallGameContent(kv::Engine& engine) { (void)engine; }
