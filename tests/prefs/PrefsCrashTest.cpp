@@ -2,16 +2,14 @@
 // moments. After every kill the database must open clean and hold one complete save that is
 // at least as new as the last save the child reported finished.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 #include "engine/prefs/PrefsStore.h"
+#include "prefs/KillLoop.h"
 #include "prefs/TempDir.h"
 
 namespace {
@@ -41,7 +39,7 @@ std::string KeyName(int i) {
                 store.SetString(KeyName(i), std::to_string(gen));
         }
         if (!store.Save()) _exit(3);
-        if (write(reportFd, &gen, sizeof gen) != sizeof gen) _exit(4);
+        kv::test::ReportSaved(reportFd, gen);
     }
     _exit(0);
 }
@@ -89,53 +87,25 @@ Snapshot Inspect(const std::filesystem::path& file) {
 TEST(PrefsCrash, KilledWhileSavingLeavesTheLastCompleteSave) {
     kv::test::TempDir dir;
     const auto file = dir.path() / PrefsStore::kFileName;
-    std::mt19937 rng(20261223);
-    int64_t lastReported = 0;
-    int midSave = 0;
-
-    for (int kill = 0; kill < 300; ++kill) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            SaveForever(dir.path(), fds[1]);
-        }
-        close(fds[1]);
-
-        // Let the child finish a few saves, then kill it somewhere inside a later one.
-        int waitFor = 1 + int(rng() % 3);
-        int64_t gen = 0;
-        for (int seen = 0; seen < waitFor; ++seen) {
-            ASSERT_EQ(read(fds[0], &gen, sizeof gen), ssize_t(sizeof gen)) << "child stopped before saving";
-            lastReported = gen;
-        }
-        for (unsigned spin = rng() % 400; spin > 0; --spin) sched_yield();
-        ASSERT_EQ(::kill(pid, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited on its own with " << WEXITSTATUS(status);
-        // Saves that finished after the reads above were reported too.
-        while (read(fds[0], &gen, sizeof gen) == ssize_t(sizeof gen)) lastReported = gen;
-        close(fds[0]);
-
-        Snapshot s = Inspect(file);
-        ASSERT_EQ(s.integrity, "ok") << "after kill " << kill;
-        ASSERT_EQ(s.rows, kKeys) << "after kill " << kill;
-        ASSERT_TRUE(s.consistent) << "a mix of two saves after kill " << kill;
-        // A reported save is never lost; at most the one being written when the kill came is newer.
-        ASSERT_GE(s.gen, lastReported) << "after kill " << kill;
-        ASSERT_LE(s.gen, lastReported + 1) << "after kill " << kill;
-        if (s.gen == lastReported + 1) ++midSave;
-        lastReported = s.gen;
-    }
+    int64_t last = 0;
+    kv::test::KillLoop(
+        300, 20261223, [&](int fd) { SaveForever(dir.path(), fd); },
+        [&](int64_t lastReported, int kill) -> int64_t {
+            Snapshot s = Inspect(file);
+            EXPECT_EQ(s.integrity, "ok") << "after kill " << kill;
+            EXPECT_EQ(s.rows, kKeys) << "after kill " << kill;
+            EXPECT_TRUE(s.consistent) << "a mix of two saves after kill " << kill;
+            // A reported save is never lost; at most the one being written when the kill came is newer.
+            EXPECT_GE(s.gen, lastReported) << "after kill " << kill;
+            EXPECT_LE(s.gen, lastReported + 1) << "after kill " << kill;
+            last = s.gen;
+            return s.gen;
+        });
     // The store itself opens what the kills left without calling anything bad.
     PrefsStore store;
     ASSERT_TRUE(store.Open(dir.path()));
     EXPECT_TRUE(store.LastQuarantined().empty());
-    EXPECT_EQ(store.GetInt(KeyName(0), -1), lastReported);
-    RecordProperty("saves_committed_but_unreported", midSave);
+    EXPECT_EQ(store.GetInt(KeyName(0), -1), last);
 }
 
 }  // namespace
