@@ -1,0 +1,5 @@
+#include "app/Autopilot.h"
+
+#include "engine/core/Engine.h"
+
+void Autopilot::BeforeFrame(kv::Engine& engine) { (void)engine; }

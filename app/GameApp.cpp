@@ -1,0 +1,170 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Autopilot.h"
+#include "app/RunSummary.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HeadlessContext.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Screenshot.h"
+#include "game/GameRegistration.h"
+#include "game/GameStart.h"
+
+namespace fs = std::filesystem;
+
+struct GameApp::Impl {
+    std::unique_ptr<kv::Window> window;
+    std::unique_ptr<kv::HeadlessContext> offscreen;
+    std::unique_ptr<kv::Engine> engine;
+    std::unique_ptr<Autopilot> autopilot;
+    RunTracker tracker;
+};
+
+GameApp::GameApp(Options options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
+
+GameApp::~GameApp() {
+    // The engine's objects go before the contexts they draw with.
+    impl_->autopilot.reset();
+    impl_->engine.reset();
+    impl_->offscreen.reset();
+    impl_->window.reset();
+}
+
+namespace {
+uint64_t TimeSeed() {
+    return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^ 0x5deece66dULL;
+}
+}  // namespace
+
+int GameApp::Run() {
+    Impl& m = *impl_;
+    const Options& o = options_;
+
+    fs::path data = o.dataDir.empty() ? kv::PrefsStore::DefaultDataDir() : fs::path(o.dataDir);
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    if (ec) {
+        std::fprintf(stderr, "korvane: cannot create the data folder %s: %s\n", data.string().c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    kv::Log::SetFile((data / "korvane.log").string());
+    kv::Log::Info("korvane", "data folder " + data.string());
+    if (!kv::PrefsStore::Instance().Open(data))
+        kv::Log::Warning("korvane", "the profile store could not be opened; progress will not be kept");
+
+    uint64_t seed = o.seed ? *o.seed : TimeSeed();
+    kv::Application::ClearQuit();
+
+    m.engine = std::make_unique<kv::Engine>();
+    kv::Engine& engine = *m.engine;
+    engine.AddModule(std::make_unique<kv::InputModule>());
+    engine.AddModule(std::make_unique<kv::PhysicsModule>());
+
+    bool headless = o.headless;
+    if (!headless) {
+        m.window = std::make_unique<kv::Window>();
+        kv::WindowSettings ws;
+        ws.width = o.width;
+        ws.height = o.height;
+        if (!m.window->Open(ws)) {
+            m.window.reset();
+            headless = true;
+            std::fprintf(stderr, "korvane: no display found; running headless\n");
+        }
+    }
+    if (m.window) {
+        engine.AddModule(std::make_unique<kv::RenderModule>(m.window.get()));
+    } else if (!o.screenshot.empty()) {
+        m.offscreen = std::make_unique<kv::HeadlessContext>();
+        if (m.offscreen->Create(o.width, o.height)) {
+            engine.AddModule(std::make_unique<kv::RenderModule>(m.offscreen.get()));
+        } else {
+            m.offscreen.reset();
+            engine.AddModule(std::make_unique<kv::RenderModule>());
+        }
+    } else {
+        engine.AddModule(std::make_unique<kv::RenderModule>());
+    }
+    engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
+
+    RegisterGameComponents();
+    InstallGameContent(engine);
+    kv::content::InstallSceneResolver(engine);
+    kv::Random::InitState(seed);
+    GameStart::Seed(seed);
+
+    std::string startError;
+    std::string scene = GameStart::FirstScene(o.level, startError);
+    if (scene.empty()) {
+        std::fprintf(stderr, "korvane: %s\n", startError.c_str());
+        return 1;
+    }
+    if (!engine.LoadSceneNow(scene)) {
+        std::fprintf(stderr, "korvane: the scene '%s' could not be loaded (see the log)\n", scene.c_str());
+        return 1;
+    }
+    if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed);
+
+    const float step = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
+    bool screenshotTaken = false;
+    long long frame = 0;
+    for (;;) {
+        if (o.frames >= 0 && frame >= o.frames) break;
+        if (o.seconds >= 0 && kv::Time::timeAsDouble() >= o.seconds) break;
+        if (kv::Application::quitRequested()) break;
+        float dt = step;
+        if (m.window && o.fixedDt <= 0) dt = m.window->PaceFrame();
+        if (m.autopilot) m.autopilot->BeforeFrame(engine);
+        engine.Tick(dt);
+        kv::PrefsStore::Instance().Tick(dt);
+        m.tracker.Frame(engine);
+        ++frame;
+        if (!o.screenshot.empty() && !screenshotTaken && o.atFrame >= 0 && frame >= o.atFrame) {
+            screenshotTaken = true;
+            if (!kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
+                std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
+        }
+    }
+    if (!o.screenshot.empty() && !screenshotTaken &&
+        !kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
+        std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
+
+    GameStart::OnQuit();
+    bool saved = kv::PrefsStore::Instance().Save();
+
+    if (headless) {
+        RunSummary s;
+        s.seed = seed;
+        s.frames = frame;
+        s.gameSeconds = kv::Time::timeAsDouble();
+        s.level = o.level.empty() ? engine.activeSceneName() : o.level;
+        m.tracker.Finish(engine, s);
+        s.profileWritten = saved;
+        s.logErrors = kv::Log::ErrorCount();
+        std::printf("%s\n", s.Line().c_str());
+        if (!o.summaryJson.empty()) {
+            std::ofstream f(o.summaryJson);
+            f << s.Json() << "\n";
+            if (!f) {
+                std::fprintf(stderr, "korvane: cannot write %s\n", o.summaryJson.c_str());
+                return 1;
+            }
+        }
+    }
+    kv::PrefsStore::Instance().Close();
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <set>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0';
+}
+
+const std::set<std::string> kLevels = {"endless:0", "endless:1", "endless:2", "career:0", "career:1", "career:2"};
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: korvane [flags]\n"
+           "  (no flags)            open a 1280x720 window and play (F11 toggles fullscreen)\n"
+           "  --headless            run with no window and no drawing\n"
+           "  --autoplay            let the autopilot drive\n"
+           "  --seed N              seed the game's generators (runs with the same seed replay exactly)\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds of game time\n"
+           "  --fixed-dt S          exact frame step in seconds (headless default 1/60)\n"
+           "  --level L             start in a level: endless:0|endless:1|endless:2|career:0|career:1|career:2\n"
+           "  --data-dir DIR        folder of the profile database, the log and the outbox\n"
+           "  --screenshot PATH     save a PNG of a frame (drawn offscreen when there is no display)\n"
+           "  --at-frame N          the frame of the screenshot (default: the last)\n"
+           "  --summary-json PATH   write the run's summary as JSON (headless runs)\n"
+           "  --size WxH            window or screenshot size (default 1280x720)\n"
+           "  --help                show this text\n"
+           "Controls: swipe or arrows/A-D change lanes, up or space fires nitro, down ends it, Escape pauses.\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, s)) return error = "--seed takes a whole number, not '" + v + "'", false;
+            o.seed = s;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, o.frames) || o.frames < 0)
+                return error = "--frames takes a whole number >= 0, not '" + v + "'", false;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0))
+                return error = "--seconds takes a number >= 0, not '" + v + "'", false;
+        } else if (a == "--fixed-dt") {
+            double d = 0;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, d) || !(d > 0 && d <= 0.25))
+                return error = "--fixed-dt takes a step in seconds in (0, 0.25], not '" + v + "'", false;
+            o.fixedDt = float(d);
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            if (!kLevels.count(v))
+                return error = "--level must be one of endless:0|endless:1|endless:2|career:0|career:1|career:2, not '" +
+                               v + "'",
+                       false;
+            o.level = v;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+            if (o.screenshot.empty()) return error = "--screenshot needs a file name", false;
+        } else if (a == "--at-frame") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, o.atFrame) || o.atFrame < 0)
+                return error = "--at-frame takes a whole number >= 0, not '" + v + "'", false;
+        } else if (a == "--summary-json") {
+            if (!value(o.summaryJson)) return false;
+            if (o.summaryJson.empty()) return error = "--summary-json needs a file name", false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192)
+                return error = "--size takes WxH (64..8192), not '" + v + "'", false;
+            o.width = w;
+            o.height = h;
+        } else {
+            error = "unknown flag '" + a + "'";
+            return false;
+        }
+    }
+    if (o.atFrame >= 0 && o.screenshot.empty()) return error = "--at-frame needs --screenshot", false;
+    return true;
+}

@@ -1,0 +1,27 @@
+// The korvane command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool help = false;
+    bool headless = false;  // null renderer, no window
+    bool autoplay = false;  // a bot drives
+    std::optional<uint64_t> seed;
+    long long frames = -1;  // stop after this many frames (-1: no limit)
+    double seconds = -1;    // stop after this much game time (-1: no limit)
+    float fixedDt = 0;      // exact frame step; 0 = real time in a window, 1/60 headless
+    std::string level;      // "endless:0" ... "career:2"; empty = the normal start
+    std::string dataDir;    // empty = the user's data folder
+    std::string screenshot;
+    long long atFrame = -1;  // frame of the screenshot (-1: the last frame)
+    std::string summaryJson;
+    int width = 1280;
+    int height = 720;
+};
+
+// Parses argv. On a bad flag returns false with a message naming it.
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+std::string Usage();

@@ -1,0 +1,46 @@
+// What a run did, read from the game at the end of a headless run: one line for standard output
+// and a JSON object for --summary-json.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace kv {
+class Engine;
+}
+
+struct RunSummary {
+    std::string level;
+    uint64_t seed = 0;
+    long long frames = 0;
+    double gameSeconds = 0;
+    double distance = 0;
+    double topSpeedKmh = 0;
+    long long score = 0;
+    long long cashEarned = 0;
+    int wrecks = 0;
+    int continues = 0;
+    long long trucksSpawned = 0;
+    std::map<std::string, int> hitsByKind;
+    int stars = 0;
+    bool profileWritten = false;
+    int logErrors = 0;
+
+    std::string Line() const;
+    std::string Json() const;
+};
+
+// Tracks the run frame by frame (top speed, distance, wrecks) for the summary.
+class RunTracker {
+public:
+    void Frame(kv::Engine& engine);
+    void Finish(kv::Engine& engine, RunSummary& out) const;
+
+private:
+    double topSpeed_ = 0;
+    double startZ_ = 0;
+    double lastZ_ = 0;
+    double distance_ = 0;
+    bool haveCar_ = false;
+};
