@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/Options.h"
+
+namespace {
+bool Parse(std::vector<const char*> args, Options& o, std::string& err) {
+    args.insert(args.begin(), "korvane");
+    return ParseOptions(int(args.size()), args.data(), o, err);
+}
+}  // namespace
+
+TEST(Options, ReadsEveryFlag) {
+    Options o;
+    std::string err;
+    ASSERT_TRUE(Parse({"--headless", "--autoplay", "--seed", "42", "--frames", "100", "--seconds", "2.5", "--fixed-dt",
+                       "0.02", "--level", "career:1", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--at-frame",
+                       "7", "--summary-json", "s.json", "--size", "640x360"},
+                      o, err))
+        << err;
+    EXPECT_TRUE(o.headless && o.autoplay);
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.frames, 100);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_FLOAT_EQ(o.fixedDt, 0.02f);
+    EXPECT_EQ(o.level, "career:1");
+    EXPECT_EQ(o.atFrame, 7);
+    EXPECT_EQ(o.width, 640);
+}
+
+TEST(Options, RefusesBadFlagsNamingThem) {
+    struct {
+        std::vector<const char*> args;
+        const char* mention;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},        {{"--seed"}, "--seed needs a value"}, {{"--seed", "x1"}, "x1"},
+        {{"--frames", "-3"}, "--frames"}, {{"--fixed-dt", "0"}, "--fixed-dt"},  {{"--level", "endless:7"}, "endless:7"},
+        {{"--seconds", "abc"}, "abc"},    {{"--at-frame", "3"}, "--screenshot"}, {{"--size", "10x10"}, "--size"},
+    };
+    for (auto& c : cases) {
+        Options o;
+        std::string err;
+        EXPECT_FALSE(Parse(c.args, o, err)) << c.args[0];
+        EXPECT_NE(err.find(c.mention), std::string::npos) << err;
+    }
+}
