@@ -67,6 +67,7 @@ class RenderModule : public EngineModule {
     GpuContext* context_;
     std::unique_ptr<GlRenderer> gl_;
     RenderStats stats_;
+    RenderModule* previous_ = nullptr;  // restored as current when this one goes
 };
 
 }  // namespace kv

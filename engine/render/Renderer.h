@@ -22,6 +22,11 @@ class Renderer : public Component {
   public:
     Renderer() = default;
     Renderer(const Renderer& o);
+    ~Renderer() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Every enabled renderer on an active object, in the order they were enabled.
+    static const std::vector<Renderer*>& allEnabled();
 
     // The first material (most renderers have one).
     const std::shared_ptr<Material>& sharedMaterial() const;
@@ -42,7 +47,7 @@ class Renderer : public Component {
     virtual Bounds bounds() const;
     // Local-space bounds of what is drawn.
     virtual Bounds localBounds() const { return {}; }
-    // Mirrored transforms (a negative scale) are drawn with the winding flipped.
+    // Order among renderers of the same render queue (higher draws later).
     int sortingOrder = 0;
 
     // Internal to the renderer.
@@ -52,6 +57,9 @@ class Renderer : public Component {
     std::vector<std::shared_ptr<Material>> materials_;
     bool instanced_ = false;
     bool visible_ = false;
+
+  private:
+    int registryIndex_ = -1;
 };
 
 // Holds the mesh a MeshRenderer on the same object draws.
