@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "game/player/Parametrs.h"
+#include "game/profile/ResourcesManager.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
 
@@ -9,6 +11,8 @@
 void RegisterGameComponents() {
     kv::ComponentRegistry::Register<RandomList>("RandomList");
     kv::ComponentRegistry::Register<Priority>("Priority");
+    Parametrs::Register();
+    kv::ComponentRegistry::Register<ResourcesManager>("ResourcesManager");
 }
 
 void InstallGameContent(kv::Engine& engine) { (void)engine; }
