@@ -5,6 +5,25 @@
 // the components of the object that owns the body and of the collider's own object.
 //
 // Layers: 32, with a collision matrix (Physics::IgnoreLayerCollision). Layer masks are bit sets.
+//
+// The contract, as game code may rely on it:
+//  - Each fixed step: moved transforms are pushed to Bullet (a transform set by code teleports its
+//    body, kinematic ones too, with no velocity), MovePosition/MoveRotation targets are applied
+//    (a kinematic body then reports velocity = delta / step), the world steps once, the poses of
+//    moving bodies are written back to their transforms (world pose), then callbacks run.
+//  - Colliders on the body's object and on its descendants (down to the next body) form one
+//    compound; each keeps its own object, tag and layer. A collider with no body above it is
+//    static. Trigger colliders have no contact response and report overlaps only.
+//  - Contacts need a dynamic body on one side; trigger overlaps need a body (kinematic or not) on
+//    one side. Callbacks go, per collider pair, to the active and enabled components of the body's
+//    object and of the collider's own object. Normals point toward the receiver.
+//  - Enter/stay/exit come from comparing this step's pairs with the last step's. A pair whose
+//    collider was deactivated or disabled exits at the next step (the other side is told; the
+//    inactive side is not); a pair whose collider was destroyed ends without a callback.
+//  - Force modes: Force dv = F/m*dt, Acceleration dv = a*dt, Impulse dv = J/m, VelocityChange
+//    dv = v; torques alike with the inertia in place of the mass. A force at a point adds the
+//    torque (p - centre of mass) x F in the same mode. Angular velocities are in radians/second.
+//  - Drag takes drag*dt of the velocity away each step (clamped at zero).
 #pragma once
 
 #include <cstdint>
@@ -40,19 +59,19 @@ enum : uint32_t {
 
 struct ContactPoint {
     Vec3 point{0};
-    Vec3 normal{0};       // points toward the body that receives the event
-    float separation = 0; // <= 0
+    Vec3 normal{0};        // points toward the body that receives the event
+    float separation = 0;  // <= 0
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 // What a collision callback receives. Pointers are valid during the callback only.
 struct Collision {
-    Collider* collider = nullptr;        // the other collider
-    Rigidbody* rigidbody = nullptr;      // the other body, or null for a static collider
-    SceneObject* gameObject = nullptr;   // the object of the other collider
+    Collider* collider = nullptr;       // the other collider
+    Rigidbody* rigidbody = nullptr;     // the other body, or null for a static collider
+    SceneObject* gameObject = nullptr;  // the object of the other collider
     Transform* transform = nullptr;
-    Vec3 relativeVelocity{0};            // other minus this, at the first contact point
+    Vec3 relativeVelocity{0};  // other minus this, at the first contact point
     std::vector<ContactPoint> contacts;
     int contactCount() const { return int(contacts.size()); }
 };
@@ -68,16 +87,15 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     static constexpr uint32_t AllLayers = 0xffffffffu;
     static constexpr uint32_t DefaultRaycastLayers = 0xfffffffbu;  // all but layer 2 ("Ignore Raycast")
     // Nearest hit along the ray within maxDistance on the given layers; triggers hit unless
     // hitTriggers is false.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e9f,
                         uint32_t layerMask = DefaultRaycastLayers, bool hitTriggers = true);
-    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                        float maxDistance = 1e9f, uint32_t layerMask = DefaultRaycastLayers,
-                        bool hitTriggers = true);
+    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e9f,
+                        uint32_t layerMask = DefaultRaycastLayers, bool hitTriggers = true);
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = 1e9f,
                                               uint32_t layerMask = DefaultRaycastLayers);
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
@@ -87,12 +105,16 @@ public:
     // Layer names for content ("Default", "TransparentFX", "Ignore Raycast", "Water", "UI", ...).
     static int NameToLayer(const std::string& name);
     static void SetLayerName(int layer, const std::string& name);
+    static std::string LayerToName(int layer);  // "" for an unnamed or invalid layer
     static uint32_t GetMask(const std::vector<std::string>& layerNames);
+    // Brings the world up to date with transforms moved and colliders added since the last step
+    // (queries do this themselves).
+    static void SyncTransforms();
 };
 
 class Rigidbody : public Component {
     KV_COMPONENT(Rigidbody)
-public:
+  public:
     Rigidbody();
     Rigidbody(const Rigidbody& o);
     ~Rigidbody() override;
@@ -103,10 +125,10 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
-    bool neverSleep = false;       // the player's car
+    bool neverSleep = false;  // the player's car
     bool continuousDetection = false;
     uint32_t constraints = RigidbodyConstraints::None;
-    Vec3 centerOfMassLocal{0};     // in the body's own space
+    Vec3 centerOfMassLocal{0};  // in the body's own space
     bool automaticCenterOfMass = true;
 
     Vec3 velocity() const;
@@ -136,6 +158,10 @@ public:
     void MoveRotation(const Quat& q);
     void WakeUp();
     void Sleep();
+    bool IsSleeping() const;
+    // Teleports the body (and its object) at once, keeping its velocity.
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
 
     void Awake() override;
     void OnEnable() override;
@@ -146,20 +172,32 @@ public:
     struct Native;
     Native* native() const { return native_; }
 
-private:
+  private:
     Native* native_ = nullptr;
+    // Velocities set while the body is not in a world, applied when it joins one.
+    Vec3 pendingVelocity_{0};
+    Vec3 pendingAngularVelocity_{0};
 };
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
 class Collider : public Component {
-public:
+  public:
     Collider() = default;
     Collider(const Collider& o);
     ~Collider() override;
 
+    // Settings. Changes made through the fields are picked up at the next physics step.
     bool isTrigger = false;
     Vec3 center{0};  // local to the collider's object
+    void setIsTrigger(bool t) {
+        isTrigger = t;
+        ShapeChanged();
+    }
+    void setCenter(const Vec3& c) {
+        center = c;
+        ShapeChanged();
+    }
 
     // The body this collider belongs to: on its own object or the nearest ancestor, or null.
     Rigidbody* attachedRigidbody() const;
@@ -173,16 +211,16 @@ public:
     struct Native;
     Native* native() const { return native_; }
 
-protected:
+  protected:
     void ShapeChanged();
 
-private:
+  private:
     Native* native_ = nullptr;
 };
 
 class BoxCollider : public Collider {
     KV_COMPONENT(BoxCollider)
-public:
+  public:
     Vec3 size{1, 1, 1};
     ColliderShape shape() const override { return ColliderShape::Box; }
     void setSize(const Vec3& s) {
@@ -193,7 +231,7 @@ public:
 
 class SphereCollider : public Collider {
     KV_COMPONENT(SphereCollider)
-public:
+  public:
     float radius = 0.5f;
     ColliderShape shape() const override { return ColliderShape::Sphere; }
     void setRadius(float r) {
@@ -204,16 +242,29 @@ public:
 
 class CapsuleCollider : public Collider {
     KV_COMPONENT(CapsuleCollider)
-public:
+  public:
     float radius = 0.5f;
     float height = 2;
     int direction = 1;  // 0 = x, 1 = y, 2 = z
     ColliderShape shape() const override { return ColliderShape::Capsule; }
+    void setRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
+    void setHeight(float h) {
+        height = h;
+        ShapeChanged();
+    }
+    void setDirection(int d) {
+        direction = d;
+        ShapeChanged();
+    }
 };
 
-// The world of the active scene. Created by the app/tests: engine.AddModule(std::make_unique<PhysicsModule>()).
+// The world of the active scene. Created by the app/tests:
+// engine.AddModule(std::make_unique<PhysicsModule>()).
 class PhysicsModule : public EngineModule {
-public:
+  public:
     PhysicsModule();
     ~PhysicsModule() override;
     void FixedStep(float dt) override;
@@ -223,7 +274,7 @@ public:
     World& world() { return *world_; }
     static PhysicsModule* Current();
 
-private:
+  private:
     std::unique_ptr<World> world_;
 };
 
