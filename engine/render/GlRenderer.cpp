@@ -1,9 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
-#include <glm/gtc/matrix_access.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_access.hpp>
 #include <string>
 
 #include "engine/core/Engine.h"

@@ -365,14 +365,16 @@ std::shared_ptr<Mesh> Trailer(const Color& box) {
 
 std::shared_ptr<Mesh> Helicopter(const Color& body) {
     MeshBuilder b;
-    b.AddBox({0, 1.5f, 0.5f}, {2.0f, 1.8f, 4.0f}, body);
+    b.AddBox({0, 1.32f, 0.5f}, {2.0f, 1.8f, 4.0f}, body);
+    b.AddBox({-0.9f, 0.3f, 0.5f}, {0.08f, 0.5f, 0.1f}, {0.1f, 0.1f, 0.1f});
+    b.AddBox({0.9f, 0.3f, 0.5f}, {0.08f, 0.5f, 0.1f}, {0.1f, 0.1f, 0.1f});
     b.AddBox({0, 1.7f, 2.6f}, {1.6f, 1.0f, 0.4f}, kGlass);
     b.AddBox({0, 1.8f, -3.5f}, {0.4f, 0.4f, 4.0f}, body);
     b.AddBox({0, 2.4f, -5.4f}, {0.1f, 1.2f, 0.6f}, body);
     b.AddBox({0, 2.55f, 0.3f}, {9.0f, 0.06f, 0.35f}, {0.1f, 0.1f, 0.1f});
     b.AddBox({0, 2.55f, 0.3f}, {0.35f, 0.06f, 9.0f}, {0.1f, 0.1f, 0.1f});
-    b.AddBox({-0.9f, 0.2f, 0.5f}, {0.12f, 0.12f, 3.5f}, {0.1f, 0.1f, 0.1f});
-    b.AddBox({0.9f, 0.2f, 0.5f}, {0.12f, 0.12f, 3.5f}, {0.1f, 0.1f, 0.1f});
+    b.AddBox({-0.9f, 0.06f, 0.5f}, {0.12f, 0.12f, 3.5f}, {0.1f, 0.1f, 0.1f});
+    b.AddBox({0.9f, 0.06f, 0.5f}, {0.12f, 0.12f, 3.5f}, {0.1f, 0.1f, 0.1f});
     return b.Build("Helicopter");
 }
 
@@ -385,6 +387,13 @@ std::shared_ptr<Mesh> Plane(const Color& body) {
     b.AddBox({0, 2.6f, 6.4f}, {1.2f, 0.5f, 0.8f}, kGlass);
     b.AddCylinder({-4.0f, 1.5f, 1.0f}, 0.5f, 2.0f, {0.3f, 0.3f, 0.3f}, 2, 10);
     b.AddCylinder({4.0f, 1.5f, 1.0f}, 0.5f, 2.0f, {0.3f, 0.3f, 0.3f}, 2, 10);
+    // Landing gear: a nose wheel and two under the wings.
+    b.AddBox({0, 0.6f, 5.0f}, {0.15f, 0.6f, 0.15f}, {0.3f, 0.3f, 0.3f});
+    b.AddCylinder({0, 0.3f, 5.0f}, 0.3f, 0.2f, kTyre, 0, 10);
+    for (float x : {-2.0f, 2.0f}) {
+        b.AddBox({x, 0.6f, 0.2f}, {0.15f, 0.6f, 0.15f}, {0.3f, 0.3f, 0.3f});
+        b.AddCylinder({x, 0.3f, 0.2f}, 0.3f, 0.25f, kTyre, 0, 10);
+    }
     return b.Build("Plane");
 }
 

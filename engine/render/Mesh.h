@@ -102,7 +102,8 @@ class MeshBuilder {
 };
 
 // Low-poly vehicles assembled from boxes and cylinders, about life size, nose toward +z,
-// wheels on y = 0. Body colour is a vertex colour, so a material's "_Color" tints the whole.
+// wheels (skids, landing gear) on y = 0. Body colour is a vertex colour, so a material's "_Color" tints the
+// whole.
 namespace VehicleShapes {
 std::shared_ptr<Mesh> Car(const Color& body = {0.8f, 0.1f, 0.1f});
 std::shared_ptr<Mesh> SportsCar(const Color& body = {0.95f, 0.75f, 0.1f});

@@ -131,8 +131,9 @@ void ParticleSystem::Simulate(float dt) {
     if (playing_) {
         if (emission.enabled && emission.rateOverTime > 0) {
             emitAccum_ += emission.rateOverTime * dt;
-            int n = int(emitAccum_);
-            emitAccum_ -= float(n);
+            // A little slack so that rate x time adding up to a whole number emits that many.
+            int n = int(emitAccum_ + 1e-4f);
+            emitAccum_ = std::max(0.f, emitAccum_ - float(n));
             for (int i = 0; i < n; ++i) SpawnOne();
         }
         if (!loop && time_ >= duration) playing_ = false;
