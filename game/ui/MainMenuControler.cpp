@@ -1,3 +1,5 @@
 #include "game/ui/MainMenuControler.h"
 
 void MainMenuControler::checkAchievements() {}
+
+void MainMenuControler::Back() {}

@@ -10,4 +10,6 @@ class MainMenuControler : public kv::Component, public OwnInstance<MainMenuContr
     static MainMenuControler* instance() { return Get(); }
     // Writes every newly earned achievement to the store and empties the list.
     void checkAchievements();
+    // Goes back one screen in the menu's history.
+    void Back();
 };
