@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
 #include "game/util/Priority.h"
@@ -9,6 +11,8 @@
 
 // Each subsystem adds its registration call here, one line each.
 void RegisterGameComponents() {
+    kv::RegisterPhysicsComponents();
+    kv::RegisterRenderComponents();
     kv::ComponentRegistry::Register<RandomList>("RandomList");
     kv::ComponentRegistry::Register<Priority>("Priority");
     Parametrs::Register();
