@@ -89,6 +89,9 @@ PrefsStore::~PrefsStore() {
 }
 
 PrefsStore& PrefsStore::Instance() {
+    // The log's state is made first so that it outlives the store, whose destructor still saves.
+    static const bool logFirst = (Log::ErrorCount(), true);
+    (void)logFirst;
     static PrefsStore store;
     return store;
 }

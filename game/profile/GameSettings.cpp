@@ -353,9 +353,9 @@ void WriteScore() {
         if (MainMenuControler* menu = MainMenuControler::instance()) menu->checkAchievements();
 }
 
-void SavePoint(const char* what) {
-    if (!Store().Save())
-        kv::Log::Error("GameSettings", std::string(what) + ": the profile could not be saved");
+// A commit that fails is logged by the store, which keeps the writes for its next save.
+void SavePoint() {
+    Store().Save();
 }
 
 }  // namespace
@@ -379,7 +379,7 @@ void GameSettings::Save() {
     s.SetInt(KeysCounterKey, health());
     s.SetInt("time_shift", p.time_shift);
     WriteScore();
-    SavePoint("Save");
+    SavePoint();
 }
 
 void GameSettings::saveControl() {
@@ -391,7 +391,7 @@ void GameSettings::saveControl() {
 void GameSettings::saveScore() {
     P();
     WriteScore();
-    SavePoint("saveScore");
+    SavePoint();
 }
 
 void GameSettings::saveMyster() {
@@ -403,7 +403,7 @@ void GameSettings::saveMyster() {
     s.SetInt("tooth", p.tooth);
     s.SetInt("likeASirON", p.likeASirON);
     s.SetInt("toothON", p.toothON);
-    SavePoint("saveMyster");
+    SavePoint();
 }
 
 void GameSettings::loadMystery() {
@@ -442,7 +442,7 @@ void GameSettings::reset() {
     Store().DeleteAll();
     // The profile in memory goes too, or the next save would write the old values back.
     Restart();
-    SavePoint("reset");
+    SavePoint();
     if (kv::Engine* e = kv::Engine::CurrentOrNull()) e->LoadScene(LevelsManager::MainMenuName);
 }
 
