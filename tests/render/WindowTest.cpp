@@ -1,0 +1,53 @@
+// A real SDL window with a GL ES context draws the same scene (run under a virtual display:
+// xvfb-run -a test_render). Skipped when there is no display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "DrawFixture.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Screenshot.h"
+
+namespace kv::test {
+namespace {
+
+TEST(WindowTest, OpensDrawsAndPhotographsAScene) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "no display; run under xvfb-run to open a real window";
+    Window window;
+    WindowSettings ws;
+    ws.width = 160;
+    ws.height = 120;
+    ws.title = "Korvane test";
+    ws.vsync = false;
+    ASSERT_TRUE(window.Open(ws));
+    EXPECT_EQ(Window::Current(), &window);
+    EXPECT_EQ(Screen::width(), window.drawableWidth());
+    {
+        Stage stage(&window);
+        ASSERT_TRUE(stage.render->isDrawing());
+        stage.engine.AddModule(std::make_unique<InputModule>());  // pumps the window's events
+        stage.Box({0, 0, 10}, {1, 0.5f, 0}, 2);
+        stage.engine.Tick(0.02f);  // draws and presents
+        stage.render->DrawFrame();
+        Color c = stage.Pixel(window.drawableWidth() / 2, window.drawableHeight() / 2);
+        EXPECT_TRUE(Near(c, {1, 0.5f, 0})) << Str(c);
+        EXPECT_TRUE(Near(stage.Pixel(1, 1), Stage::kBackground));
+
+        const std::string path = (std::filesystem::temp_directory_path() / "kv_window_shot.png").string();
+        EXPECT_TRUE(Screenshot::Save(path));
+        EXPECT_GT(std::filesystem::file_size(path), 0u);
+        std::filesystem::remove(path);
+    }
+    window.SetFullscreen(true);
+    EXPECT_TRUE(window.fullscreen());
+    window.SetFullscreen(false);
+    EXPECT_GT(window.PaceFrame(), 0.f);
+    window.Close();
+    EXPECT_EQ(Window::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace kv::test
