@@ -151,6 +151,11 @@ void ObjectPoseOf(const Rigidbody::Native& b, Vec3& p, Quat& q) {
     p = FromBt(t.getOrigin()) - q * b.com;
 }
 
+Vec3 ObjectPositionOf(const Rigidbody::Native& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    return FromBt(t.getOrigin() - t.getBasis() * ToBt(b.com));
+}
+
 World* WorldOf(const Component& c) {
     PhysicsModule* m = c.engine().GetModule<PhysicsModule>();
     return m ? &m->world() : nullptr;
@@ -689,11 +694,10 @@ void World::Step(float dt) {
             rb->setDamping(toBullet(b->drag), toBullet(b->angularDrag));
         }
         if (b->hasMovePos || b->hasMoveRot) {
-            Vec3 p;
-            Quat q;
-            ObjectPoseOf(*b, p, q);
-            if (b->hasMovePos) p = b->movePos;
-            if (b->hasMoveRot) q = b->moveRot;
+            Vec3 p = b->movePos;
+            Quat q = b->moveRot;
+            if (!b->hasMovePos) p = ObjectPositionOf(*b);
+            if (!b->hasMoveRot) q = glm::normalize(FromBt(rb->getWorldTransform().getRotation()));
             btTransform pose = BodyPoseFor(*b, p, q);
             rb->setWorldTransform(pose);  // a kinematic body's velocity comes from this move
             if (!b->kinematic) rb->setInterpolationWorldTransform(pose);

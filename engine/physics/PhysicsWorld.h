@@ -206,6 +206,7 @@ inline Quat FromBt(const btQuaternion& q) {
 btTransform BodyPoseFor(const Rigidbody::Native& b, const Vec3& p, const Quat& q);
 // The object's pose from the body's Bullet pose.
 void ObjectPoseOf(const Rigidbody::Native& b, Vec3& p, Quat& q);
+Vec3 ObjectPositionOf(const Rigidbody::Native& b);
 PhysicsModule::World* WorldOf(const Component& c);
 
 }  // namespace kv

@@ -118,12 +118,7 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 }
 
 Vec3 Rigidbody::position() const {
-    if (Live(native_)) {
-        Vec3 p;
-        Quat q;
-        ObjectPoseOf(*native_, p, q);
-        return p;
-    }
+    if (Live(native_)) return ObjectPositionOf(*native_);
     return transform().position();
 }
 

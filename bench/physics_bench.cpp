@@ -1,0 +1,275 @@
+// The cost of one physics step on the road: the player's car (a dynamic compound that never
+// sleeps, swept for tunnelling), 12 kinematic vehicles moved every step and 40 trigger volumes,
+// through the runtime (PhysicsModule: sync, step, write-back, contact pairs and callbacks) and
+// through a bare Bullet world holding the same bodies with nothing around it. The ratio of the
+// two is printed at the end.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kLoop = 400;     // everything wraps around this stretch of road
+constexpr float kCarSpeed = 40;  // units per second
+constexpr int kVehicles = 12;
+constexpr int kTriggers = 40;
+const float kLanes[4] = {-3.75f, -1.25f, 1.25f, 3.75f};
+
+// Where things are: shared by both worlds so they do the same work.
+struct Layout {
+    float carX = 1.25f;
+    struct Vehicle {
+        float x, z, speed;
+    };
+    std::vector<Vehicle> vehicles;
+    std::vector<kv::Vec3> triggers;
+    Layout() {
+        const float others[3] = {kLanes[0], kLanes[1], kLanes[3]};
+        for (int i = 0; i < kVehicles; ++i)
+            vehicles.push_back({others[i % 3], 20.f + i * 31.f, (i % 3 < 2) ? -15.f : 25.f});
+        for (int i = 0; i < kTriggers; ++i) triggers.push_back(kv::Vec3(kLanes[i % 4], 0.5f, 5.f + i * 10.f));
+    }
+};
+
+float Wrap(float z) {
+    return z > kLoop ? z - kLoop : (z < 0 ? z + kLoop : z);
+}
+
+// Counts callbacks so that dispatch has a receiver, as game code would.
+class Counter : public kv::Component {
+    KV_COMPONENT(Counter)
+  public:
+    long long n = 0;
+    void OnCollisionStay(const kv::Collision& c) override { n += c.contactCount(); }
+    void OnCollisionEnter(const kv::Collision&) override { ++n; }
+    void OnTriggerEnter(kv::Collider&) override { ++n; }
+    void OnTriggerStay(kv::Collider&) override { ++n; }
+    void OnTriggerExit(kv::Collider&) override { ++n; }
+};
+
+struct RuntimeWorld {
+    kv::Engine engine;
+    kv::PhysicsModule* physics;
+    kv::Rigidbody* car;
+    std::vector<kv::Rigidbody*> vehicles;
+    Layout layout;
+
+    RuntimeWorld() {
+        physics = engine.AddModule(std::make_unique<kv::PhysicsModule>());
+        auto* ground = engine.CreateObject("ground");
+        ground->transform().setPosition(kv::Vec3(0, -0.5f, kLoop / 2));
+        ground->AddComponent<kv::BoxCollider>()->size = kv::Vec3(40, 1, kLoop * 3);
+
+        auto* c = engine.CreateObject("car");
+        c->transform().setPosition(kv::Vec3(layout.carX, 0.6f, 0));
+        car = c->AddComponent<kv::Rigidbody>();
+        car->mass = 10;
+        car->neverSleep = true;
+        car->continuousDetection = true;
+        c->AddComponent<Counter>();
+        auto* colider = engine.CreateObject("Colider", &c->transform());
+        colider->AddComponent<kv::BoxCollider>()->size = kv::Vec3(1.8f, 0.6f, 4);
+        const kv::Vec3 parts[3] = {kv::Vec3(0, 0.1f, 1.9f), kv::Vec3(0, 0.1f, -1.9f),
+                                   kv::Vec3(0, 0.5f, -0.3f)};
+        for (const kv::Vec3& p : parts) {
+            auto* part = engine.CreateObject("part", &colider->transform());
+            part->transform().setLocalPosition(p);
+            part->AddComponent<kv::BoxCollider>()->size = kv::Vec3(1.7f, 0.4f, 0.4f);
+        }
+        car->setVelocity(kv::Vec3(0, 0, kCarSpeed));
+
+        for (auto& v : layout.vehicles) {
+            auto* o = engine.CreateObject("vehicle");
+            o->transform().setPosition(kv::Vec3(v.x, 1, v.z));
+            o->AddComponent<kv::BoxCollider>()->size = kv::Vec3(2, 2, 6);
+            auto* rb = o->AddComponent<kv::Rigidbody>();
+            rb->isKinematic = true;
+            vehicles.push_back(rb);
+        }
+        for (const kv::Vec3& p : layout.triggers) {
+            auto* o = engine.CreateObject("chest");
+            o->transform().setPosition(p);
+            auto* b = o->AddComponent<kv::BoxCollider>();
+            b->size = kv::Vec3(1.5f);
+            b->isTrigger = true;
+            o->AddComponent<Counter>();
+        }
+    }
+
+    void Step() {
+        // What the car and the traffic do every physics step.
+        kv::Vec3 v = car->velocity();
+        kv::Vec3 com = car->worldCenterOfMass();
+        car->AddForce(kv::Vec3(0, 0, (kCarSpeed - v.z) * 5), kv::ForceMode::Acceleration);
+        float toLane = (layout.carX - com.x) * 20;
+        car->AddForceAtPosition(kv::Vec3(toLane, 0, 0), com + kv::Vec3(0, 0, 1), kv::ForceMode::Acceleration);
+        car->AddForceAtPosition(kv::Vec3(toLane, 0, 0), com + kv::Vec3(0, 0, -1),
+                                kv::ForceMode::Acceleration);
+        if (car->position().z > kLoop) car->transform().setPosition(car->position() - kv::Vec3(0, 0, kLoop));
+        for (size_t i = 0; i < vehicles.size(); ++i) {
+            kv::Vec3 p = vehicles[i]->position();
+            float z = p.z + layout.vehicles[i].speed * kDt;
+            if (z != Wrap(z))
+                vehicles[i]->transform().setPosition(kv::Vec3(p.x, p.y, Wrap(z)));  // a teleport
+            else
+                vehicles[i]->MovePosition(kv::Vec3(p.x, p.y, z));
+        }
+        physics->FixedStep(kDt);
+    }
+};
+
+struct BareWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    btRigidBody* car = nullptr;
+    std::vector<btRigidBody*> vehicles;
+    Layout layout;
+
+    template <class S, class... A>
+    S* Shape(A&&... a) {
+        auto s = std::make_unique<S>(std::forward<A>(a)...);
+        S* raw = s.get();
+        shapes.push_back(std::move(s));
+        return raw;
+    }
+    btRigidBody* Body(float mass, btCollisionShape* shape, const btVector3& at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform.setOrigin(at);
+        auto b = std::make_unique<btRigidBody>(info);
+        btRigidBody* raw = b.get();
+        objects.push_back(std::move(b));
+        return raw;
+    }
+
+    BareWorld() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        // The settings the runtime uses: static objects asleep, their boxes updated when moved.
+        world.setForceUpdateAllAabbs(false);
+        btRigidBody* ground =
+            Body(0, Shape<btBoxShape>(btVector3(20, 0.5f, kLoop * 1.5f)), btVector3(0, -0.5f, kLoop / 2));
+        world.addRigidBody(ground);
+
+        auto* compound = Shape<btCompoundShape>();
+        compound->addChildShape(btTransform::getIdentity(), Shape<btBoxShape>(btVector3(0.9f, 0.3f, 2)));
+        const btVector3 parts[3] = {btVector3(0, 0.1f, 1.9f), btVector3(0, 0.1f, -1.9f),
+                                    btVector3(0, 0.5f, -0.3f)};
+        for (const btVector3& p : parts)
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), p),
+                                    Shape<btBoxShape>(btVector3(0.85f, 0.2f, 0.2f)));
+        car = Body(10, compound, btVector3(layout.carX, 0.6f, 0));
+        car->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(car);
+        car->setLinearVelocity(btVector3(0, 0, kCarSpeed));
+
+        auto* truck = Shape<btBoxShape>(btVector3(1, 1, 3));
+        for (auto& v : layout.vehicles) {
+            btRigidBody* b = Body(0, truck, btVector3(v.x, 1, v.z));
+            b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            world.addRigidBody(b);
+            b->setActivationState(DISABLE_DEACTIVATION);
+            vehicles.push_back(b);
+        }
+        auto* chest = Shape<btBoxShape>(btVector3(0.75f, 0.75f, 0.75f));
+        for (const kv::Vec3& p : layout.triggers) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(chest);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            world.addCollisionObject(o.get());
+            o->forceActivationState(ISLAND_SLEEPING);
+            objects.push_back(std::move(o));
+        }
+    }
+    ~BareWorld() {
+        for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+            world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    }
+
+    void Step() {
+        btVector3 v = car->getLinearVelocity();
+        btVector3 com = car->getWorldTransform().getOrigin();
+        float m = 10;
+        car->applyCentralForce(btVector3(0, 0, (kCarSpeed - v.z()) * 5 * m));
+        float toLane = (layout.carX - com.x()) * 20 * m;
+        car->applyForce(btVector3(toLane, 0, 0), btVector3(0, 0, 1));
+        car->applyForce(btVector3(toLane, 0, 0), btVector3(0, 0, -1));
+        if (com.z() > kLoop) {
+            btTransform t = car->getWorldTransform();
+            t.getOrigin().setZ(com.z() - kLoop);
+            car->setWorldTransform(t);
+            car->setInterpolationWorldTransform(t);
+        }
+        for (size_t i = 0; i < vehicles.size(); ++i) {
+            btTransform t = vehicles[i]->getWorldTransform();
+            float z = t.getOrigin().z() + layout.vehicles[i].speed * kDt;
+            t.getOrigin().setZ(Wrap(z));
+            vehicles[i]->setWorldTransform(t);
+            if (z != Wrap(z)) vehicles[i]->setInterpolationWorldTransform(t);
+        }
+        world.stepSimulation(kDt, 1, kDt);
+    }
+};
+
+void BM_RuntimePhysicsStep(benchmark::State& state) {
+    RuntimeWorld w;
+    for (int i = 0; i < 100; ++i) w.Step();
+    long long n0 = w.car->GetComponent<Counter>()->n;
+    for (auto _ : state) w.Step();
+    state.counters["car_callbacks_per_step"] =
+        double(w.car->GetComponent<Counter>()->n - n0) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["car_z_speed"] = w.car->velocity().z;
+}
+BENCHMARK(BM_RuntimePhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBulletStep(benchmark::State& state) {
+    BareWorld w;
+    for (int i = 0; i < 100; ++i) w.Step();
+    for (auto _ : state) w.Step();
+    state.counters["car_z_speed"] = w.car->getLinearVelocity().z();
+}
+BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
+
+// Keeps each run's time per step to print the ratio after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> perStep;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) perStep[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto rt = reporter.perStep.find("BM_RuntimePhysicsStep");
+    auto bare = reporter.perStep.find("BM_BareBulletStep");
+    if (rt != reporter.perStep.end() && bare != reporter.perStep.end() && bare->second > 0)
+        std::printf("runtime / bare Bullet per physics step: %.2f us / %.2f us = %.2fx\n", rt->second,
+                    bare->second, rt->second / bare->second);
+    return 0;
+}
