@@ -551,6 +551,12 @@ void GlRenderer::DrawItem(const Item& it, Camera& cam, RenderStats& stats) {
     stats.triangles += (long long)(mesh->gpu.indexCount / 3);
 }
 
+void GlRenderer::Finish() {
+    if (!ok_) return;
+    ctx_.MakeCurrent();
+    gl::Finish();
+}
+
 std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) {
     width = ctx_.drawableWidth();
     height = ctx_.drawableHeight();

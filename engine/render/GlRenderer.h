@@ -32,6 +32,7 @@ class GlRenderer {
     bool ok() const { return ok_; }
     void DrawFrame(RenderStats& stats);
     std::vector<uint8_t> ReadPixels(int& width, int& height);
+    void Finish();
 
   private:
     struct Program {

@@ -67,6 +67,10 @@ void RenderModule::Render() {
     if (gl_ && presentEachFrame) context_->Present();
 }
 
+void RenderModule::Finish() {
+    if (gl_) gl_->Finish();
+}
+
 std::vector<uint8_t> RenderModule::ReadPixels(int& width, int& height) const {
     if (!gl_) {
         width = height = 0;

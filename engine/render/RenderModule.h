@@ -52,6 +52,8 @@ class RenderModule : public EngineModule {
     void Render() override;
     // Draws one frame of every camera into the context without presenting it.
     void DrawFrame();
+    // Waits until the GPU has finished what was drawn (benchmarks time whole frames with it).
+    void Finish();
     // Present the frame after drawing (swap a window's buffers). On by default.
     bool presentEachFrame = true;
 
