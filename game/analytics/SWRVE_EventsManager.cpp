@@ -1,3 +1,13 @@
 #include "game/analytics/SWRVE_EventsManager.h"
 
 void SWRVE_EventsManager::OutOfHealth() {}
+
+void SWRVE_EventsManager::LevelBegins() {}
+
+void SWRVE_EventsManager::ActionAfterRoadBlock(const std::string& name) { (void)name; }
+
+void SWRVE_EventsManager::LevelEnds(bool success) { (void)success; }
+
+void SWRVE_EventsManager::Controls(bool swipe) { (void)swipe; }
+
+void SWRVE_EventsManager::OutOfHealth_WhenPlayer_TryTo_Fix() {}

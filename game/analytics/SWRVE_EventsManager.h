@@ -2,8 +2,20 @@
 // called so far are declared, and they send nothing yet; the analytics subsystem completes it.
 #pragma once
 
+#include <string>
+
 class SWRVE_EventsManager {
   public:
     // The player's health-pack count was set to 0.
     static void OutOfHealth();
+    // A level run starts.
+    static void LevelBegins();
+    // What the player did after a road block ("restart", "run_another_level", ...).
+    static void ActionAfterRoadBlock(const std::string& name);
+    // A level run ends.
+    static void LevelEnds(bool success);
+    // The steering scheme was switched (true for swipes).
+    static void Controls(bool swipe);
+    // The repair button was touched with no health pack left.
+    static void OutOfHealth_WhenPlayer_TryTo_Fix();
 };

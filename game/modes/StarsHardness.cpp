@@ -1,0 +1,158 @@
+#include "game/modes/StarsHardness.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "game/player/PlayerManager.h"
+
+namespace {
+
+kv::Material* StarMaterial(kv::SceneObject* star) {
+    if (!star) return nullptr;
+    auto* r = star->GetComponent<kv::MeshRenderer>();
+    return r ? r->material() : nullptr;
+}
+
+// Inside a five-pointed star of outer radius 1 centred on the origin, one point up.
+bool InsideStar(float x, float y) {
+    constexpr float kPi = 3.14159265f;
+    constexpr float inner = 0.42f;
+    float px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+        float a = kPi / 2 + float(i) * kPi / 5;
+        float r = (i % 2 == 0) ? 1.f : inner;
+        px[i] = r * std::cos(a);
+        py[i] = r * std::sin(a);
+    }
+    bool in = false;
+    for (int i = 0, j = 9; i < 10; j = i++) {
+        if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+            in = !in;
+    }
+    return in;
+}
+
+// Left half: the unlit star; right half: the lit one.
+std::shared_ptr<kv::Texture> TwoStateStarTexture() {
+    static std::shared_ptr<kv::Texture> tex = [] {
+        constexpr int half = 32;
+        auto t = std::make_shared<kv::Texture>(half * 2, half, kv::Color{0, 0, 0, 0});
+        t->name = "stars_two_state";
+        t->wrapMode = kv::TextureWrapMode::Clamp;
+        const kv::Color unlit{0.32f, 0.33f, 0.36f, 0.85f};
+        const kv::Color lit{1.f, 0.80f, 0.12f, 1.f};
+        for (int side = 0; side < 2; ++side)
+            for (int y = 0; y < half; ++y)
+                for (int x = 0; x < half; ++x) {
+                    float u = (float(x) + 0.5f) / half * 2.f - 1.f;
+                    float v = (float(y) + 0.5f) / half * 2.f - 1.f;
+                    if (InsideStar(u * 1.08f, v * 1.08f + 0.06f))
+                        t->SetPixel(side * half + x, y, side ? lit : unlit);
+                }
+        t->Apply();
+        return t;
+    }();
+    return tex;
+}
+
+}  // namespace
+
+std::string StarsHardness::MultiplierText() const {
+    return prefix + std::to_string(PlayerManager::Score::ChestMultiplier());
+}
+
+void StarsHardness::ShowMultiplier() {
+    if (kv::SceneObject* t = text.get())
+        if (auto* mesh = t->GetComponent<kv::TextMesh>()) mesh->setText(MultiplierText());
+}
+
+void StarsHardness::SetStarTexture(int k, const kv::Vec2& offset) {
+    if (k < 0 || k >= int(stars.size())) return;
+    if (kv::Material* m = StarMaterial(stars[size_t(k)].get())) {
+        m->setMainTextureScale({0.5f, 1.f});
+        m->setMainTextureOffset(offset);
+    }
+}
+
+void StarsHardness::SetUp() {
+    StopAllCoroutines();
+    resizeWosStopped = false;
+    ShowMultiplier();
+    orgianScale = kv::Vec3(RestingScale);
+    for (size_t i = 0; i < stars.size(); ++i) {
+        SetStarTexture(int(i), {0, 0});
+        if (kv::SceneObject* s = stars[i].get()) s->transform().setLocalScale(orgianScale);
+    }
+}
+
+void StarsHardness::TurnOnStar(int k) {
+    ShowMultiplier();
+    if (k < 0) return;
+    if (k >= int(stars.size()) || !stars[size_t(k)]) return;
+    SetStarTexture(k, {0.5f, 0});
+    // Only one star grows at a time; a newer milestone takes the animation over.
+    StopCoroutine("Resize");
+    StartCoroutine("Resize", Resize(k));
+}
+
+kv::Routine StarsHardness::Resize(int k) {
+    lastStar = k;
+    resizeWosStopped = true;
+    float t = 0;
+    kv::Handle<kv::SceneObject> star = stars[size_t(k)];
+    const kv::Vec3 from = orgianScale * 10.f;
+    const kv::Vec3 to = orgianScale * 1.3f;
+    if (star) star->transform().setLocalScale(from);
+    while (t <= 1) {
+        co_await kv::WaitForEndOfFrame();
+        if (star) star->transform().setLocalScale(from + (to - from) * t);
+        t += kv::Time::deltaTime();
+    }
+    resizeWosStopped = false;
+}
+
+void StarsHardness::OnEnable() {
+    if (resizeWosStopped) TurnOnStar(lastStar);
+}
+
+void StarsHardness::OnDestroy() {
+    StopAllCoroutines();
+}
+
+void BuildStarsDisplayTemplate(kv::Engine& engine) {
+    kv::TemplateLibrary::Of(engine).AddBuilder("StarsDisplay", [](kv::Engine& e) -> kv::SceneObject* {
+        kv::SceneObject* root = e.CreateTemplate("StarsDisplay");
+        auto* display = root->AddComponent<StarsHardness>();
+        auto quad = kv::Mesh::Quad(1, 1);
+        auto material = kv::Material::Create("Unlit/Transparent");
+        material->setMainTexture(TwoStateStarTexture());
+        material->setMainTextureScale({0.5f, 1.f});
+        material->name = "star";
+        for (int i = 0; i < StarsHardness::StarCount; ++i) {
+            kv::SceneObject* star = e.CreateObject("star" + std::to_string(i), &root->transform());
+            star->transform().setLocalPosition({float(i) * 0.16f, 0, 0});
+            star->transform().setLocalScale(kv::Vec3(StarsHardness::RestingScale));
+            auto* r = star->AddComponent<kv::MeshRenderer>();
+            r->mesh = quad;
+            r->setSharedMaterial(material);
+            display->stars.emplace_back(star);
+        }
+        kv::SceneObject* label = e.CreateObject("multiplier", &root->transform());
+        label->transform().setLocalPosition({-0.06f, -0.1f, 0});
+        auto* tm = label->AddComponent<kv::TextMesh>();
+        tm->setCharacterSize(0.06f);
+        tm->setAnchor(kv::TextAnchor::UpperLeft);
+        tm->setColor(kv::Color{1.f, 0.85f, 0.3f, 1.f});
+        display->text = label;
+        return root;
+    });
+}

@@ -1,0 +1,3 @@
+#include "game/pickups/GenerateChests.h"
+
+bool GenerateChests::generateOnlyGold = false;
