@@ -237,6 +237,13 @@ void World::Refresh(Collider::Native* c) {
     membershipDirty = true;
 }
 
+void World::Refresh(Rigidbody::Native* b) {
+    if (!b->registered) return;
+    if (membershipDirty || refilterAll) Sync();
+    ApplySettings(b, false);
+    if (b->massDirty || b->filterDirty) RebuildBody(b);
+}
+
 void World::AddBody(Rigidbody::Native* b) {
     if (b->registered) return;
     Rigidbody& r = *b->owner;
@@ -266,7 +273,9 @@ void World::AddBody(Rigidbody::Native* b) {
     ApplySettings(b, true);
     dynamics.addRigidBody(b->body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     if (b->kinematic || b->neverSleep) b->body->forceActivationState(DISABLE_DEACTIVATION);
-    b->massDirty = b->filterDirty = true;
+    // Mass properties now, so that an impulse given before the first step uses the body's mass;
+    // they are done again once its colliders have joined.
+    RebuildBody(b);
     membershipDirty = true;
 }
 

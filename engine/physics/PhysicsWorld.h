@@ -111,6 +111,8 @@ struct PhysicsModule::World {
     void MarkMembership() { membershipDirty = true; }
     // The collider's shape or settings changed: rebuilt before the next step or query.
     void Refresh(Collider::Native* c);
+    // Brings one body's mass properties up to date with its fields (before forces are applied).
+    void Refresh(Rigidbody::Native* b);
 
     // Brings Bullet up to date with the scene: membership, moved transforms, settings.
     void Sync();

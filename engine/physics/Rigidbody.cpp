@@ -10,6 +10,13 @@ btRigidBody* Live(const Rigidbody::Native* n) {
     return n && n->registered ? n->body.get() : nullptr;
 }
 
+// A body about to be pushed: its mass and settings as the fields say now.
+btRigidBody* Current(Rigidbody::Native* n) {
+    if (!Live(n)) return nullptr;
+    n->world->Refresh(n);
+    return Live(n);
+}
+
 // World inertia tensor (the inverse of Bullet's inverse).
 btMatrix3x3 WorldInertia(const btRigidBody& rb) {
     const btVector3& inv = rb.getInvInertiaDiagLocal();
@@ -79,7 +86,7 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(const Vec3& v) {
     if (!Finite(v)) return;
-    btRigidBody* rb = Live(native_);
+    btRigidBody* rb = Current(native_);
     if (!rb) {
         pendingVelocity_ = v;
         return;
@@ -193,7 +200,7 @@ void Rigidbody::setAngularDrag(float d) {
 }
 
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
-    btRigidBody* rb = Live(native_);
+    btRigidBody* rb = Current(native_);
     if (!rb || native_->kinematic || !Finite(f)) return;
     btVector3 v = ToBt(f);
     switch (mode) {
@@ -218,7 +225,7 @@ void Rigidbody::AddRelativeForce(const Vec3& localF, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
-    btRigidBody* rb = Live(native_);
+    btRigidBody* rb = Current(native_);
     if (!rb || native_->kinematic || !Finite(t)) return;
     btVector3 v = ToBt(t);
     switch (mode) {
@@ -244,7 +251,7 @@ void Rigidbody::AddRelativeTorque(const Vec3& localT, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode) {
-    btRigidBody* rb = Live(native_);
+    btRigidBody* rb = Current(native_);
     if (!rb || native_->kinematic || !Finite(f) || !Finite(worldPoint)) return;
     // The turning part takes the same mode as the push: with Acceleration or VelocityChange it
     // ignores the inertia as the linear part ignores the mass.

@@ -38,6 +38,16 @@ TEST_F(PhysicsTest, EachForceModeChangesVelocityByItsFormulaInOneStep) {
     }
 }
 
+TEST_F(PhysicsTest, ImpulseBeforeTheFirstStepUsesTheBodysMass) {
+    SceneObject* o = Obj("fresh", Vec3(0));
+    Box(o);
+    Rigidbody* rb = Body(o, 4);
+    rb->AddForce(Vec3(8, 0, 0), ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 2, 1e-5f);
+    Step();
+    EXPECT_NEAR(rb->velocity().x, 2, 1e-5f);
+}
+
 TEST_F(PhysicsTest, ForceOffTheCentreOfMassTurnsTheBody) {
     SceneObject* o = Obj("cube", Vec3(0));
     Box(o);
