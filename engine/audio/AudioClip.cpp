@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -175,7 +176,7 @@ std::shared_ptr<AudioClip> AudioClip::Named(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<AudioClip> c;
     if (SafeName(name)) {
-        std::string file = std::string(KORVANE_CONTENT_DIR) + "/sounds/" + name + ".wav";
+        std::string file = content::ContentDir() + "/sounds/" + name + ".wav";
         std::error_code ec;
         if (std::filesystem::exists(file, ec)) c = LoadWav(file);
     } else {

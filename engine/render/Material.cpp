@@ -68,6 +68,22 @@ std::vector<Material*> Material::AllLoaded() {
     return Live();
 }
 
+namespace {
+std::map<std::string, std::shared_ptr<Material>, std::less<>>& Named() {
+    static std::map<std::string, std::shared_ptr<Material>, std::less<>> m;
+    return m;
+}
+}  // namespace
+
+void Material::RegisterNamed(const std::string& n, std::shared_ptr<Material> m) {
+    if (m) Named()[n] = std::move(m);
+}
+
+std::shared_ptr<Material> Material::FindNamed(std::string_view n) {
+    auto it = Named().find(n);
+    return it == Named().end() ? nullptr : it->second;
+}
+
 void Material::setShader(const Shader* s) {
     if (s) shader_ = s;
 }

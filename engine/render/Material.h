@@ -36,6 +36,9 @@ class Material {
     static std::shared_ptr<Material> CopyOf(const Material& m);
     // Every live material, in creation order.
     static std::vector<Material*> AllLoaded();
+    // Shared materials by name, for content files that refer to one material from many objects.
+    static void RegisterNamed(const std::string& name, std::shared_ptr<Material> m);
+    static std::shared_ptr<Material> FindNamed(std::string_view name);
 
     std::string name;
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 
 namespace kv {
@@ -74,7 +75,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
 
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = [] {
-        const std::string candidates[] = {std::string(KORVANE_CONTENT_DIR) + "/fonts/DejaVuSans.ttf",
+        const std::string candidates[] = {content::ContentDir() + "/fonts/DejaVuSans.ttf",
                                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
         for (const auto& p : candidates) {
             std::error_code ec;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/render/GpuResources.h"
 
@@ -92,7 +93,7 @@ std::shared_ptr<Texture> Texture::LoadContent(const std::string& relativePath) {
         Log::Warning("Texture::LoadContent", "refused a path leaving the content folder: " + relativePath);
         return Missing();
     }
-    return Load(std::string(KORVANE_CONTENT_DIR) + "/" + relativePath);
+    return Load(content::ContentDir() + "/" + relativePath);
 }
 
 std::shared_ptr<Texture> Texture::FromColor(const Color& c, int size) {
