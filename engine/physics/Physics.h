@@ -13,7 +13,8 @@
 //    moving bodies are written back to their transforms (world pose), then callbacks run.
 //  - Colliders on the body's object and on its descendants (down to the next body) form one
 //    compound; each keeps its own object, tag and layer. A collider with no body above it is
-//    static. Trigger colliders have no contact response and report overlaps only.
+//    static (so are the colliders of a disabled Rigidbody). Trigger colliders have no contact
+//    response and report overlaps only.
 //  - Contacts need a dynamic body on one side; trigger overlaps need a body (kinematic or not) on
 //    one side. Callbacks go, per collider pair, to the active and enabled components of the body's
 //    object and of the collider's own object. Normals point toward the receiver.
@@ -98,6 +99,7 @@ class Physics {
                         uint32_t layerMask = DefaultRaycastLayers, bool hitTriggers = true);
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = 1e9f,
                                               uint32_t layerMask = DefaultRaycastLayers);
+    // The matrix belongs to the current engine's PhysicsModule: set it after adding the module.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
     static Vec3 gravity();
@@ -128,7 +130,9 @@ class Rigidbody : public Component {
     bool neverSleep = false;  // the player's car
     bool continuousDetection = false;
     uint32_t constraints = RigidbodyConstraints::None;
-    Vec3 centerOfMassLocal{0};  // in the body's own space
+    // From the object's origin along its axes (not scaled). While automaticCenterOfMass is set it
+    // is the volume-weighted centre of the solid colliders, written here once they have joined.
+    Vec3 centerOfMassLocal{0};
     bool automaticCenterOfMass = true;
 
     Vec3 velocity() const;
@@ -154,6 +158,7 @@ class Rigidbody : public Component {
     void AddRelativeTorque(const Vec3& localT, ForceMode mode = ForceMode::Force);
     Vec3 GetPointVelocity(const Vec3& worldPoint) const;
     // Kinematic move to a pose at the next physics step; the body reports the velocity it moves at.
+    // On a dynamic body it is a teleport at the next step that keeps the velocity.
     void MovePosition(const Vec3& p);
     void MoveRotation(const Quat& q);
     void WakeUp();
