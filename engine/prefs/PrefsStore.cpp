@@ -118,12 +118,20 @@ bool PrefsStore::Open(const std::filesystem::path& dataDir) {
     }
 
     std::string error;
-    if (OpenFile(error)) return true;
+    OpenResult r = OpenFile(error);
+    if (r == OpenResult::Ok) return true;
+    if (r == OpenResult::Unavailable) {
+        CloseDb();
+        values_.clear();
+        Log::Error(kWhere, "cannot use " + path_.string() + " (" + error +
+                               "); the file is left as it is and preferences are kept in memory only");
+        return false;
+    }
 
     CloseDb();
     Quarantine(error);
     values_.clear();
-    if (OpenFile(error)) return true;
+    if (OpenFile(error) == OpenResult::Ok) return true;
 
     CloseDb();
     values_.clear();
@@ -132,75 +140,88 @@ bool PrefsStore::Open(const std::filesystem::path& dataDir) {
     return false;
 }
 
-bool PrefsStore::OpenFile(std::string& error) {
+PrefsStore::OpenResult PrefsStore::OpenFile(std::string& error) {
+    // What the file says about itself decides whether it is set aside: a damaged or foreign file
+    // is; a file that is locked, read-only or on a failing disk is left alone.
+    auto fail = [&](std::string what) {
+        int code = sqlite3_errcode(db_) & 0xff;
+        error = std::move(what);
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR
+                   ? OpenResult::Damaged
+                   : OpenResult::Unavailable;
+    };
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = DbError(db_, "open");
-        return false;
+        return OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 250);
 
     std::string check;
-    if (!QueryText(db_, "PRAGMA integrity_check", check, error)) return false;
+    if (!QueryText(db_, "PRAGMA integrity_check", check, error)) return fail(error);
     if (check != "ok") {
         std::replace(check.begin(), check.end(), '\n', ' ');
         if (check.size() > 300) check.resize(300);
         error = "integrity check failed: " + check;
-        return false;
+        return OpenResult::Damaged;
     }
+    // A database of ours holds this table with these columns; any other is not ours to use.
+    std::string tables;
+    if (!QueryText(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables,
+                   error))
+        return fail(error);
+    const bool hasTable = tables != "0";
+    values_.clear();
+    if (hasTable) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+            return fail(DbError(db_, "read"));
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const unsigned char* k = sqlite3_column_text(st, 0);
+            if (!k) continue;
+            std::string key(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(st, 0)));
+            switch (sqlite3_column_type(st, 1)) {
+                case SQLITE_INTEGER:
+                    values_[key] = int64_t(sqlite3_column_int64(st, 1));
+                    break;
+                case SQLITE_FLOAT:
+                    values_[key] = sqlite3_column_double(st, 1);
+                    break;
+                case SQLITE_TEXT: {
+                    const unsigned char* t = sqlite3_column_text(st, 1);
+                    values_[key] =
+                        std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, 1)));
+                    break;
+                }
+                default:
+                    break;  // NULL (a NaN float is stored as NULL) or a blob: reads as absent
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            OpenResult r = fail(DbError(db_, "read"));
+            sqlite3_finalize(st);
+            values_.clear();
+            return r;
+        }
+        sqlite3_finalize(st);
+    }
+
     std::string mode;
-    if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode, error)) return false;
+    if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode, error)) return fail(error);
     if (mode != "wal") {
         error = "cannot switch to WAL (journal mode " + mode + ")";
-        return false;
+        return OpenResult::Unavailable;
     }
-    if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
+    if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return fail(error);
     fullSync_ = false;
-    if (!Exec(db_, kSchema, error)) return false;
-
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
-        error = DbError(db_, "read");
-        return false;
-    }
-    values_.clear();
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(st, 0);
-        if (!k) continue;
-        std::string key(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(st, 0)));
-        switch (sqlite3_column_type(st, 1)) {
-            case SQLITE_INTEGER:
-                values_[key] = int64_t(sqlite3_column_int64(st, 1));
-                break;
-            case SQLITE_FLOAT:
-                values_[key] = sqlite3_column_double(st, 1);
-                break;
-            case SQLITE_TEXT: {
-                const unsigned char* t = sqlite3_column_text(st, 1);
-                values_[key] =
-                    std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, 1)));
-                break;
-            }
-            default:
-                break;  // NULL (a NaN float is stored as NULL) or a blob: reads as absent
-        }
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        error = DbError(db_, "read");
-        values_.clear();
-        return false;
-    }
+    if (!hasTable && !Exec(db_, kSchema, error)) return fail(error);
 
     if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr) != SQLITE_OK) {
-        error = DbError(db_, "prepare");
-        return false;
-    }
+        sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr) != SQLITE_OK)
+        return fail(DbError(db_, "prepare"));
     unsynced_ = false;
     commits_ = 0;
-    return true;
+    return OpenResult::Ok;
 }
 
 void PrefsStore::CloseDb() {

@@ -13,9 +13,10 @@
 //   run in the middle of play and use synchronous=NORMAL: the commit has reached the kernel
 //   when it returns, which a killed process cannot undo, and no fsync stalls a frame; only a
 //   power cut can roll those back, and then to an earlier complete save, never to half of one.
-// - A database that cannot be opened, is not a database or fails `PRAGMA integrity_check` is
-//   moved aside as "<file>.corrupt-<UTC timestamp>", logged, and replaced by an empty one.
-//   When no database can be created at all the store keeps working in memory and says so.
+// - A database that is damaged, is not a database or fails `PRAGMA integrity_check` is moved
+//   aside as "<file>.corrupt-<UTC timestamp>", logged, and replaced by an empty one. A file that
+//   cannot be used for another reason (locked by another process, read-only, a folder that cannot
+//   be created) is left alone: the store then keeps working in memory on defaults and says so.
 // - Keys and values are always bound as statement parameters.
 #pragma once
 
@@ -100,7 +101,8 @@ class PrefsStore {
     void Put(std::string_view key, Value v);
     const Value* Find(std::string_view key) const;
     bool Commit(bool durable);
-    bool OpenFile(std::string& error);
+    enum class OpenResult { Ok, Damaged, Unavailable };
+    OpenResult OpenFile(std::string& error);
     void CloseDb();
     void Quarantine(const std::string& why);
 

@@ -62,8 +62,8 @@ int Keys::Use() {
 }
 
 int Keys::Buy(int count) {
-    long long sum = (long long)keysCount() + std::max(count, 0);
-    keysCount(int(std::min<long long>(sum, INT_MAX)));
+    long long sum = (long long)keysCount() + count;
+    keysCount(int(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
     GameSettings::IsPaidUser(true);
     Save();
     GameSettings::Save();

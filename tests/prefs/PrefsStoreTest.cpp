@@ -153,6 +153,31 @@ TEST(PrefsStoreFolder, DataFolderIsCreatedAndAnUnusableOneFallsBackToMemory) {
     EXPECT_FALSE(store.Save());
 }
 
+TEST(PrefsStoreFolder, ALockedDatabaseIsLeftAloneAndTheStoreRunsInMemory) {
+    TempDir dir;
+    PrefsStore store;
+    ASSERT_TRUE(store.Open(dir.path()));
+    store.SetInt("kept", 7);
+    store.Close();
+
+    // Another process holding the file (a second copy of the game) must not cost the profile.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / PrefsStore::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    kv::Log::ResetCounters();
+    EXPECT_FALSE(store.Open(dir.path()));
+    EXPECT_TRUE(store.LastQuarantined().empty());
+    EXPECT_EQ(store.GetInt("kept", 0), 0);
+    EXPECT_NE(kv::Log::LastProblem().find("left as it is"), std::string::npos) << kv::Log::LastProblem();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_TRUE(store.Open(dir.path()));
+    EXPECT_EQ(store.GetInt("kept", 0), 7);
+}
+
 TEST(PrefsStoreFolder, DefaultDataDirFollowsXdg) {
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
@@ -216,27 +241,35 @@ TEST_P(PrefsStoreBadFile, StartsOnDefaultsWithTheFileKeptAside) {
     EXPECT_TRUE(store.LastQuarantined().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PrefsStoreBadFile,
-                         ::testing::Values(BadFile{"NotADatabase",
-                                                   [](const std::filesystem::path& db) {
-                                                       WriteAll(db, std::vector<char>(5000, 'x'));
-                                                   }},
-                                           BadFile{"Truncated",
-                                                   [](const std::filesystem::path& db) {
-                                                       auto b = ReadAll(db);
-                                                       b.resize(b.size() / 2 + 100);
-                                                       WriteAll(db, b);
-                                                   }},
-                                           BadFile{"DamagedPages",
-                                                   [](const std::filesystem::path& db) {
-                                                       auto b = ReadAll(db);
-                                                       for (size_t i = 4096 + 200; i < b.size(); i += 4096)
-                                                           for (size_t j = 0; j < 64 && i + j < b.size(); ++j)
-                                                               b[i + j] = char(0xA5);
-                                                       WriteAll(db, b);
-                                                   }}),
-                         [](const ::testing::TestParamInfo<BadFile>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsStoreBadFile,
+    ::testing::Values(BadFile{"NotADatabase",
+                              [](const std::filesystem::path& db) {
+                                  WriteAll(db, std::vector<char>(5000, 'x'));
+                              }},
+                      BadFile{"Truncated",
+                              [](const std::filesystem::path& db) {
+                                  auto b = ReadAll(db);
+                                  b.resize(b.size() / 2 + 100);
+                                  WriteAll(db, b);
+                              }},
+                      BadFile{"ForeignDatabase",
+                              [](const std::filesystem::path& db) {
+                                  std::filesystem::remove(db);
+                                  sqlite3* d = nullptr;
+                                  sqlite3_open(db.c_str(), &d);
+                                  sqlite3_exec(d, "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2);",
+                                               nullptr, nullptr, nullptr);
+                                  sqlite3_close(d);
+                              }},
+                      BadFile{"DamagedPages",
+                              [](const std::filesystem::path& db) {
+                                  auto b = ReadAll(db);
+                                  for (size_t i = 4096 + 200; i < b.size(); i += 4096)
+                                      for (size_t j = 0; j < 64 && i + j < b.size(); ++j)
+                                          b[i + j] = char(0xA5);
+                                  WriteAll(db, b);
+                              }}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 }  // namespace
