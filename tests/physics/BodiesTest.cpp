@@ -142,6 +142,14 @@ TEST_F(PhysicsTest, KinematicBodyMovedEachStepReportsItsVelocityAndPushes) {
     }
     EXPECT_GT(rball->velocity().z, 10);  // the truck's velocity took part in the contact
 
+    // Turning by MoveRotation reports an angular velocity in radians per second.
+    truck->GetComponent<Mover>()->perStep = Vec3(0);
+    for (int i = 0; i < 3; ++i) {
+        rb->MoveRotation(rb->rotation() * AngleAxis(glm::degrees(0.5f * kStep), kUp));
+        Step();
+    }
+    EXPECT_NEAR(rb->angularVelocity().y, 0.5f, 0.01f);  // Bullet takes the angle from acos in floats
+
     // A transform set by code is a teleport: no velocity comes of it.
     truck->GetComponent<Mover>()->set_enabled(false);
     truck->transform().setPosition(Vec3(100, 0, 0));
