@@ -7,9 +7,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/TextMesh.h"
-#include "game/ui/UiButtonBase.h"
+#include "game/player/MenuButton.h"
 
-class BackButton : public UiButtonBase {
+class BackButton : public MenuButton {
     KV_COMPONENT(BackButton)
   public:
     bool isExitFromGame = false;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/TextMesh.h"
-#include "game/ui/UiButtonBase.h"
+#include "game/player/MenuButton.h"
 
 enum class GameplayFlowButtonType : int {
     ContinueGameplay = 0,
@@ -15,7 +15,7 @@ enum class GameplayFlowButtonType : int {
     ContinueGameplay_OrBack = 5,
 };
 
-class GameplayFlowButton : public UiButtonBase {
+class GameplayFlowButton : public MenuButton {
     KV_COMPONENT(GameplayFlowButton)
   public:
     GameplayFlowButtonType type = GameplayFlowButtonType::ContinueGameplay;

@@ -7,7 +7,10 @@ void VelocityText::updateText() {
     kv::TextMesh* t = text.get();
     if (!t) return;
     std::string s = std::to_string(int(GameSettings::returnSpeedInUnits(speed)));
-    if (unit) s += " " + GameSettings::UnitString();
+    if (unit && unitLabel)
+        unitLabel->setText(GameSettings::UnitString());
+    else if (unit)
+        s += " " + GameSettings::UnitString();
     t->setText(s);
 }
 

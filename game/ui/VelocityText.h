@@ -11,7 +11,8 @@ class VelocityText : public kv::Component {
   public:
     float speed = 0;
     bool unit = false;
-    kv::Handle<kv::TextMesh> text;  // the text written; the one on this object when unset
+    kv::Handle<kv::TextMesh> text;       // the text written; the one on this object when unset
+    kv::Handle<kv::TextMesh> unitLabel;  // optional: the unit goes here instead of after the value
 
     void updateText();
     void Start() override;

@@ -1,0 +1,17 @@
+#include "game/shop/RepairByHealthPacks.h"
+
+#include "game/player/PlayerManager.h"
+#include "game/profile/GameSettings.h"
+#include "game/ui/GuiManager.h"
+
+void RepairByHealthPacks::OnTouch() {
+    GuiManager* g = GuiManager::instance();
+    // With no pack to pay, the repair is not given away: the health store opens instead.
+    if (GameSettings::health() < 1) {
+        if (g) g->OpenWindow(g->moreHealth.get(), g->currentPanel.get());
+        return;
+    }
+    if (PlayerManager* p = PlayerManager::instance()) p->Respawn();
+    GameSettings::health(GameSettings::health() - 1);
+    if (g) g->ContinueGameplay();
+}
