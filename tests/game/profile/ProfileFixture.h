@@ -11,7 +11,7 @@
 #include "game/profile/ResourcesManager.h"
 #include "prefs/TempDir.h"
 
-class ProfileTest : public ::testing::Test {
+class ProfileStoreTest : public ::testing::Test {
   protected:
     kv::test::TempDir dir;
 
