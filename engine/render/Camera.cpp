@@ -17,6 +17,26 @@ std::vector<Camera*>& Enabled() {
 
 Color Light::ambientLight{0.35f, 0.35f, 0.4f, 1};
 
+namespace {
+std::vector<Light*>& Lights() {
+    static std::vector<Light*> v;
+    return v;
+}
+}  // namespace
+
+const std::vector<Light*>& Light::allLights() {
+    return Lights();
+}
+void Light::OnEnable() {
+    if (std::find(Lights().begin(), Lights().end(), this) == Lights().end()) Lights().push_back(this);
+}
+void Light::OnDisable() {
+    Lights().erase(std::remove(Lights().begin(), Lights().end(), this), Lights().end());
+}
+Light::~Light() {
+    OnDisable();
+}
+
 Camera::Camera() = default;
 Camera::Camera(const Camera& o)
     : Component(o),

@@ -81,6 +81,13 @@ class Light : public Component {
     float range = 10;
 
     static Color ambientLight;  // scene ambient colour
+    // Enabled lights on active objects, in the order they were enabled.
+    static const std::vector<Light*>& allLights();
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Light() override;
+    Light() = default;
+    Light(const Light&) = default;
 };
 
 }  // namespace kv

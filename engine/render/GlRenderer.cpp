@@ -40,11 +40,22 @@ Bounds CulledBounds(const Renderer& r, const Vec3& cameraPos) {
     return lo;
 }
 
-bool InFrustum(const Mat4& m, const Bounds& b) {
+Frustum::Frustum(const Mat4& m) {
     // Planes from the rows of the view-projection matrix (GL clip space).
     Vec4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
-    Vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
-                      rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    planes[0] = rows[3] + rows[0];
+    planes[1] = rows[3] - rows[0];
+    planes[2] = rows[3] + rows[1];
+    planes[3] = rows[3] - rows[1];
+    planes[4] = rows[3] + rows[2];
+    planes[5] = rows[3] - rows[2];
+}
+
+bool InFrustum(const Mat4& m, const Bounds& b) {
+    return Frustum(m).Intersects(b);
+}
+
+bool Frustum::Intersects(const Bounds& b) const {
     for (const Vec4& p : planes) {
         Vec3 n(p);
         float r = std::fabs(n.x) * b.extents.x + std::fabs(n.y) * b.extents.y + std::fabs(n.z) * b.extents.z;
@@ -54,14 +65,14 @@ bool InFrustum(const Mat4& m, const Bounds& b) {
 }
 
 void CollectVisible(const Camera& cam, std::vector<Renderer*>& out) {
-    Mat4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    const Frustum frustum(cam.projectionMatrix() * cam.worldToCameraMatrix());
     Vec3 camPos = cam.transform().position();
     for (Renderer* r : Renderer::allEnabled()) {
         if (!r->isActiveAndEnabled() || !cam.SeesLayer(r->gameObject().layer)) continue;
         bool visible = dynamic_cast<FullScreenOverlay*>(r) != nullptr;
         if (!visible) {
             if (auto* ps = dynamic_cast<ParticleSystem*>(r); ps && ps->particleCount() == 0) continue;
-            visible = InFrustum(vp, CulledBounds(*r, camPos));
+            visible = frustum.Intersects(CulledBounds(*r, camPos));
         }
         if (!visible) continue;
         r->SetVisible(true);
@@ -261,6 +272,7 @@ void GlRenderer::UploadMesh(const Mesh& m) {
         gl::GenBuffers(1, &g.vbo);
         gl::GenBuffers(1, &g.ibo);
         gl::BindVertexArray(g.vao);
+        boundVao_ = g.vao;
         gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
         gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         const GLsizei stride = 36;
@@ -272,8 +284,9 @@ void GlRenderer::UploadMesh(const Mesh& m) {
         gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
         gl::EnableVertexAttribArray(3);
         gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
-    } else {
+    } else if (boundVao_ != g.vao) {
         gl::BindVertexArray(g.vao);
+        boundVao_ = g.vao;
     }
     if (g.version == m.version()) return;
     g.version = m.version();
@@ -374,7 +387,9 @@ void GlRenderer::DrawFrame(RenderStats& stats) {
     gpu::Collect();
     // State may have been touched by someone else since the last frame.
     blend_ = depthTest_ = depthWrite_ = cull_ = front_ = -1;
-    boundProgram_ = 0;
+    boundProgram_ = boundVao_ = 0;
+    lastMaterial_ = nullptr;
+    lastProgram_ = 0;
     gl::BindFramebuffer(GL_FRAMEBUFFER, ctx_.framebuffer());
     gl::DepthFunc(GL_LEQUAL);
     gl::CullFace(GL_BACK);
@@ -391,6 +406,7 @@ void GlRenderer::DrawFrame(RenderStats& stats) {
     for (Camera* c : list) DrawCamera(*c, stats);
     gl::Disable(GL_SCISSOR_TEST);
     gl::BindVertexArray(0);
+    boundVao_ = 0;
 }
 
 void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
@@ -420,7 +436,7 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
     // The first directional light, else a sun from above and behind the viewer.
     lightDir_ = glm::normalize(Vec3(0.3f, -1.f, 0.5f));
     lightColor_ = Vec3(0.9f);
-    for (Light* l : cam.engine().FindObjectsOfType<Light>()) {
+    for (Light* l : Light::allLights()) {
         if (l->type != LightType::Directional) continue;
         lightDir_ = glm::normalize(l->transform().forward());
         lightColor_ = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
@@ -526,8 +542,27 @@ void GlRenderer::DrawItem(const Item& it, Camera& cam, RenderStats& stats) {
     SetCull(it.kind == 0 && !mat.doubleSided, mirrored);
 
     gl::UniformMatrix4fv(p->uModel, 1, GL_FALSE, &model[0][0]);
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-    gl::UniformMatrix3fv(p->uNormalMat, 1, GL_FALSE, &nm[0][0]);
+    if (features & ShaderFeature::Lit) {
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+        gl::UniformMatrix3fv(p->uNormalMat, 1, GL_FALSE, &nm[0][0]);
+    }
+    // Opaque draws are sorted by material: its values stay set while it repeats. Particles and
+    // overlays rebuild their stream and keep nothing.
+    // Texture units are shared by all programs, so "same as last" means the last draw of any kind.
+    if (lastMaterial_ != &mat || lastProgram_ != p->id || it.kind != 0) {
+        lastMaterial_ = it.kind == 0 ? &mat : nullptr;
+        lastProgram_ = p->id;
+        ApplyMaterial(*p, mat, features);
+    }
+    UploadMesh(*mesh);
+    if (mesh->gpu.indexCount == 0) return;
+    gl::DrawElements(GL_TRIANGLES, GLsizei(mesh->gpu.indexCount), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += (long long)(mesh->gpu.indexCount / 3);
+}
+
+void GlRenderer::ApplyMaterial(Program& prog, const Material& mat, unsigned features) {
+    Program* p = &prog;
     Color col = mat.GetColor("_Color"), tint = mat.GetColor("_TintColor");
     gl::Uniform4f(p->uColor, col.r, col.g, col.b, col.a);
     gl::Uniform4f(p->uTint, tint.r, tint.g, tint.b, tint.a);
@@ -544,11 +579,6 @@ void GlRenderer::DrawItem(const Item& it, Camera& cam, RenderStats& stats) {
         BindTexture(1, mat.GetTexture("_MainTex2").get());
         BindTexture(0, mat.GetTexture("_MainTex").get());
     }
-    UploadMesh(*mesh);
-    if (mesh->gpu.indexCount == 0) return;
-    gl::DrawElements(GL_TRIANGLES, GLsizei(mesh->gpu.indexCount), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += (long long)(mesh->gpu.indexCount / 3);
 }
 
 void GlRenderer::Finish() {

@@ -21,6 +21,11 @@ struct RenderStats;
 
 // World bounds of a renderer as a camera sees them, widened by the bend for curved materials.
 Bounds CulledBounds(const Renderer& r, const Vec3& cameraPos);
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& viewProj);
+    bool Intersects(const Bounds& b) const;
+};
 bool InFrustum(const Mat4& viewProj, const Bounds& b);
 // Renderers this camera draws (layer and frustum), in registry order; marks each visible.
 void CollectVisible(const Camera& cam, std::vector<Renderer*>& out);
@@ -47,6 +52,7 @@ class GlRenderer {
     void BindTexture(int unit, const Texture* t);
     void DrawCamera(Camera& cam, RenderStats& stats);
     void DrawItem(const Item& it, Camera& cam, RenderStats& stats);
+    void ApplyMaterial(Program& p, const Material& mat, unsigned features);
     void SetBlend(int mode, bool depthTest, bool depthWrite);
     void SetCull(bool on, bool mirrored);
 
@@ -62,6 +68,9 @@ class GlRenderer {
     // Cached GL state.
     int blend_ = -1, depthTest_ = -1, depthWrite_ = -1, cull_ = -1, front_ = -1;
     unsigned boundProgram_ = 0;
+    unsigned boundVao_ = 0;
+    const Material* lastMaterial_ = nullptr;  // its values are set in lastProgram_
+    unsigned lastProgram_ = 0;
 };
 
 }  // namespace kv
