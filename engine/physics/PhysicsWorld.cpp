@@ -139,6 +139,19 @@ btTransform ColliderWorldPose(const Collider& c) {
     return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center)));
 }
 
+// A collider's centre and rotation in its body object's frame, composed from the local transforms
+// in between so that it stays exact however far from the origin the body is.
+void RelativeToBody(const Collider& c, const Transform& body, Vec3& centre, Quat& rotation) {
+    Vec3 p = c.center;
+    Quat q(1, 0, 0, 0);
+    for (const Transform* t = &c.transform(); t && t != &body; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * (t->localScale() * p);
+        q = t->localRotation() * q;
+    }
+    centre = body.lossyScale() * p;
+    rotation = glm::normalize(q);
+}
+
 }  // namespace
 
 btTransform BodyPoseFor(const Rigidbody::Native& b, const Vec3& p, const Quat& q) {
@@ -378,10 +391,9 @@ void World::Home(Collider::Native* c, Rigidbody::Native* b) {
     c->homed = true;
 
     if (b) {
-        const Transform& bt = b->owner->transform();
-        Quat inv = glm::conjugate(bt.rotation());
-        Vec3 rel = inv * (o.transform().TransformPoint(col.center) - bt.position());
-        Quat relQ = glm::normalize(inv * o.transform().rotation());
+        Vec3 rel;
+        Quat relQ;
+        RelativeToBody(col, b->owner->transform(), rel, relQ);
         c->centreInBodyObject = rel;
         c->inBody = btTransform(ToBt(relQ), ToBt(rel - b->com));
         if (!c->trigger) {
@@ -637,10 +649,9 @@ void World::PollCollider(Collider::Native* c) {
         return;
     }
     if (Rigidbody::Native* b = c->body) {
-        const Transform& bt = b->owner->transform();
-        Quat inv = glm::conjugate(bt.rotation());
-        Vec3 rel = inv * (t.TransformPoint(col.center) - bt.position());
-        Quat relQ = glm::normalize(inv * t.rotation());
+        Vec3 rel;
+        Quat relQ;
+        RelativeToBody(col, b->owner->transform(), rel, relQ);
         btTransform inBody(ToBt(relQ), ToBt(rel - b->com));
         if (SamePose(inBody, c->inBody)) return;
         c->inBody = inBody;
