@@ -4,6 +4,9 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
+#include "game/mobs/CollisionLayers.h"
+#include "game/mobs/MobRegistration.h"
+#include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
 #include "game/util/Priority.h"
@@ -17,6 +20,12 @@ void RegisterGameComponents() {
     kv::ComponentRegistry::Register<Priority>("Priority");
     Parametrs::Register();
     kv::ComponentRegistry::Register<ResourcesManager>("ResourcesManager");
+    RegisterMobComponents();
+    RegisterInputComponents();
+    RegisterCollisionComponents();
 }
 
-void InstallGameContent(kv::Engine& engine) { (void)engine; }
+void InstallGameContent(kv::Engine& engine) {
+    SetupCollisionLayers();
+    InstallTrafficTemplates(engine);
+}

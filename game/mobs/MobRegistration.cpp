@@ -1,0 +1,95 @@
+#include "game/mobs/MobRegistration.h"
+
+#include "engine/core/Registry.h"
+#include "game/mobs/ChopperBehavior.h"
+#include "game/mobs/ExplotionManager.h"
+#include "game/mobs/GoldRunTruck.h"
+#include "game/mobs/MobManager.h"
+#include "game/mobs/PlaneMovement.h"
+#include "game/mobs/PoliceMovement.h"
+#include "game/mobs/TatianaMovement.h"
+#include "game/mobs/ThiefTruckMovement.h"
+#include "game/player/Sensor.h"
+#include "game/world/MoveItForward.h"
+#include "game/world/MoveWithPlayer.h"
+
+void RegisterMobComponents() {
+    using kv::ComponentRegistry;
+    ComponentRegistry::RegisterEnum<GenerationMode>(
+        "GenerationMode", {{"DroppingTrucks", GenerationMode::DroppingTrucks},
+                           {"NormalTrucks", GenerationMode::NormalTrucks},
+                           {"NormalTrucksFreeLane", GenerationMode::NormalTrucksFreeLane},
+                           {"BossTruck", GenerationMode::BossTruck},
+                           {"GoldTruck", GenerationMode::GoldTruck},
+                           {"Plane", GenerationMode::Plane},
+                           {"Nothing", GenerationMode::Nothing},
+                           {"Crates", GenerationMode::Crates},
+                           {"Chopper", GenerationMode::Chopper},
+                           {"PolicePatrol", GenerationMode::PolicePatrol},
+                           {"Pursuit", GenerationMode::Pursuit},
+                           {"ThiefTruck", GenerationMode::ThiefTruck},
+                           {"GoldRun", GenerationMode::GoldRun}});
+    using PS = PoliceMovement::PoliceState;
+    ComponentRegistry::RegisterEnum<PS>("PoliceState", {{"NONE", PS::NONE},
+                                                        {"CHASE", PS::CHASE},
+                                                        {"ALIGN", PS::ALIGN},
+                                                        {"OVERTAKE", PS::OVERTAKE},
+                                                        {"BE_OVERTAKEN", PS::BE_OVERTAKEN},
+                                                        {"PURSUIT", PS::PURSUIT}});
+    using LA = PoliceMovement::LevelsOfAggression;
+    ComponentRegistry::RegisterEnum<LA>(
+        "LevelsOfAggression",
+        {{"PEACEFUL", LA::PEACEFUL}, {"EASY", LA::EASY}, {"MEDIUM", LA::MEDIUM}, {"HARD", LA::HARD}});
+
+    ComponentRegistry::RegisterStruct<Truck>("Truck")
+        .Field("truckPrefab", &Truck::truckPrefab)
+        .Field("anchorZOffset", &Truck::anchorZOffset)
+        .Field("trailerAtached", &Truck::trailerAtached);
+    ComponentRegistry::RegisterStruct<Trailer>("Trailer")
+        .Field("trailerPrefab", &Trailer::trailerPrefab)
+        .Field("dropping", &Trailer::dropping);
+    ComponentRegistry::RegisterStruct<Police>("Police").Field("policePrefab", &Police::policePrefab);
+    ComponentRegistry::RegisterStruct<Plane>("Plane").Field("planePrefab", &Plane::planePrefab);
+
+    ComponentRegistry::Register<MobManager>("MobManager")
+        .Field("trucks", &MobManager::trucks)
+        .Field("trailers", &MobManager::trailers)
+        .Field("planes", &MobManager::planes)
+        .Field("policeCars", &MobManager::policeCars)
+        .Field("chopperPrefab", &MobManager::chopperPrefab)
+        .Field("pursuitPolicePrefab", &MobManager::pursuitPolicePrefab)
+        .Field("thiefTruckPrefab", &MobManager::thiefTruckPrefab)
+        .Field("TatianaPrefab", &MobManager::TatianaPrefab)
+        .Field("GoldRunTruck", &MobManager::GoldRunTruck)
+        .Field("spawnOffset", &MobManager::spawnOffset)
+        .Field("despawnOffset", &MobManager::despawnOffset)
+        .Field("spawnChestOffset", &MobManager::spawnChestOffset)
+        .Field("offsetBetweenSpawns", &MobManager::offsetBetweenSpawns)
+        .Field("southVelocityMultipler", &MobManager::southVelocityMultipler)
+        .Field("slowLaneMultipler", &MobManager::slowLaneMultipler)
+        .Field("PursuitTimer", &MobManager::PursuitTimer);
+
+    ComponentRegistry::Register<MoveItForward>("MoveItForward")
+        .Field("velocity", &MoveItForward::_velocity)
+        .Field("freezeVelocity", &MoveItForward::freezeVelocity);
+    ComponentRegistry::Register<MoveWithPlayer>("MoveWithPlayer");
+
+    ComponentRegistry::Register<PoliceMovement>("PoliceMovement")
+        .Field("sensorMain", &PoliceMovement::sensorMain)
+        .Field("sensorLeft", &PoliceMovement::sensorLeft)
+        .Field("sensorRight", &PoliceMovement::sensorRight)
+        .Field("currentTrack", &PoliceMovement::currentTrack)
+        .Field("velocity", &PoliceMovement::_velocity)
+        .Field("strafeSpeed", &PoliceMovement::strafeSpeed)
+        .Field("yRotationFactor", &PoliceMovement::yRotationFactor)
+        .Field("zRotationFactor", &PoliceMovement::zRotationFactor)
+        .Field("pState", &PoliceMovement::pState)
+        .Field("Aggression", &PoliceMovement::Aggression);
+    ComponentRegistry::Register<ChopperBehavior>("ChopperBehavior")
+        .Field("lifeTime", &ChopperBehavior::lifeTime);
+    ComponentRegistry::Register<PlaneMovement>("PlaneMovement").Field("lifeTime", &PlaneMovement::lifeTime);
+    ComponentRegistry::Register<ThiefTruckMovement>("ThiefTruckMovement");
+    ComponentRegistry::Register<TatianaMovement>("TatianaMovement");
+    ComponentRegistry::Register<GoldRunTruck>("GoldRunTruck").Field("velocity", &GoldRunTruck::_velocity);
+    ComponentRegistry::Register<ExplotionManager>("ExplotionManager");
+}

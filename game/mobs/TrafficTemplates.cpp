@@ -1,0 +1,180 @@
+#include "game/mobs/TrafficTemplates.h"
+
+#include <memory>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/mobs/CollisionLayers.h"
+#include "game/mobs/MobRegistration.h"
+#include "game/mobs/PoliceMovement.h"
+#include "game/player/Sensor.h"
+#include "game/world/MoveItForward.h"
+
+using kv::Color;
+using kv::Vec3;
+
+namespace {
+
+const char* kShader = "Custom/bend no-lm";
+
+std::shared_ptr<kv::Material> BodyMaterial() {
+    static std::weak_ptr<kv::Material> shared;
+    if (auto m = shared.lock()) return m;
+    auto m = kv::Material::Create(kShader, Color::white());
+    m->name = "Traffic";
+    shared = m;
+    return m;
+}
+
+void AddVisual(kv::SceneObject* o, std::shared_ptr<kv::Mesh> mesh) {
+    o->AddComponent<kv::MeshFilter>()->setMesh(std::move(mesh));
+    o->AddComponent<kv::MeshRenderer>()->setSharedMaterial(BodyMaterial());
+}
+
+kv::BoxCollider* AddBox(kv::Engine& e, kv::SceneObject* parent, const char* name, const char* tag, int layer,
+                        const Vec3& center, const Vec3& size, bool trigger = false) {
+    kv::SceneObject* c = e.CreateObject(name, &parent->transform());
+    c->tag = tag;
+    c->layer = layer;
+    auto* box = c->AddComponent<kv::BoxCollider>();
+    box->center = center;
+    box->size = size;
+    box->isTrigger = trigger;
+    return box;
+}
+
+kv::SceneObject* Root(kv::Engine& e, const char* name) {
+    kv::SceneObject* root = e.CreateTemplate(name);
+    root->layer = CollisionLayers::Traffic;
+    auto* rb = root->AddComponent<kv::Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    rb->mass = 8000;
+    return root;
+}
+
+// The hit zones of a box-shaped vehicle from z = rear to z = front, `width` wide, `height` tall.
+void AddHitZones(kv::Engine& e, kv::SceneObject* root, float rear, float front, float width, float height,
+                 bool withFront) {
+    const int L = CollisionLayers::Traffic;
+    const float cy = height * 0.5f + 0.3f;
+    const float h = height - 0.4f;
+    const float len = front - rear;
+    const float mid = (front + rear) * 0.5f;
+    if (withFront) AddBox(e, root, "Front", "przod", L, {0, cy, front - 0.3f}, {width - 0.2f, h, 0.6f});
+    AddBox(e, root, "Rear", "tyl", L, {0, cy, rear + 0.3f}, {width - 0.2f, h, 0.6f});
+    AddBox(e, root, "SideLeft", "bok", L, {-(width * 0.5f - 0.15f), cy, mid}, {0.3f, h, len - 1.4f});
+    AddBox(e, root, "SideRight", "bok", L, {width * 0.5f - 0.15f, cy, mid}, {0.3f, h, len - 1.4f});
+}
+
+kv::SceneObject* BuildPlainTruck(kv::Engine& e, const char* name, const Color& cab, const Color& cargo) {
+    kv::SceneObject* root = Root(e, name);
+    root->AddComponent<MoveItForward>();
+    kv::MeshBuilder b;
+    b.Add(*kv::VehicleShapes::Truck(cab), kv::Mat4(1.f));
+    b.AddBox({0, 2.05f, -0.95f}, {2.5f, 2.7f, 5.9f}, cargo);
+    b.AddBox({0, 0.95f, -3.91f}, {2.2f, 0.15f, 0.02f}, {0.8f, 0.05f, 0.05f});
+    AddVisual(root, b.Build(name));
+    AddHitZones(e, root, -4.0f, 4.32f, 2.5f, 3.1f, true);
+    return root;
+}
+
+kv::SceneObject* BuildTractor(kv::Engine& e, const char* name, const Color& cab) {
+    kv::SceneObject* root = Root(e, name);
+    root->AddComponent<MoveItForward>();
+    AddVisual(root, kv::VehicleShapes::Truck(cab));
+    AddHitZones(e, root, -4.0f, 4.32f, 2.4f, 2.6f, true);
+    return root;
+}
+
+kv::SceneObject* BuildTrailer(kv::Engine& e, const char* name, const Color& box) {
+    kv::SceneObject* root = Root(e, name);
+    // No mover: it rides on its truck as a child object.
+    AddVisual(root, kv::VehicleShapes::Trailer(box));
+    AddHitZones(e, root, -5.0f, 5.0f, 2.5f, 3.3f, false);
+    return root;
+}
+
+kv::SceneObject* BuildPolice(kv::Engine& e, const char* name) {
+    kv::SceneObject* root = Root(e, name);
+    root->tag = "PoliceCar";
+    auto* pm = root->AddComponent<PoliceMovement>();
+    AddVisual(root, kv::VehicleShapes::PoliceCar());
+    auto* body = root->AddComponent<kv::BoxCollider>();
+    body->center = {0, 0.75f, 0};
+    body->size = {1.8f, 1.3f, 4.4f};
+    const int S = CollisionLayers::Sensor;
+    struct Spec {
+        const char* name;
+        Sensor::SensorType type;
+        Vec3 center, size;
+    } specs[] = {{"SensorMain", Sensor::SensorType::MAIN, {0, 0.8f, 7.5f}, {1.6f, 1.2f, 10.f}},
+                 {"SensorLeft", Sensor::SensorType::LEFT, {-2.5f, 0.8f, 0}, {1.6f, 1.2f, 5.f}},
+                 {"SensorRight", Sensor::SensorType::RIGHT, {2.5f, 0.8f, 0}, {1.6f, 1.2f, 5.f}}};
+    for (const Spec& s : specs) {
+        kv::BoxCollider* box = AddBox(e, root, s.name, "Sensor", S, s.center, s.size, true);
+        auto* sensor = box->gameObject().AddComponent<Sensor>();
+        sensor->myType = s.type;
+        if (s.type == Sensor::SensorType::MAIN) pm->sensorMain = sensor;
+        if (s.type == Sensor::SensorType::LEFT) pm->sensorLeft = sensor;
+        if (s.type == Sensor::SensorType::RIGHT) pm->sensorRight = sensor;
+    }
+    return root;
+}
+
+// A short burst of hot sparks thrown along the object's +z (the contact normal).
+kv::SceneObject* BuildSpark(kv::Engine& e) {
+    kv::SceneObject* root = e.CreateTemplate("HitSpark");
+    auto* ps = root->AddComponent<kv::ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 0.15f;
+    ps->startLifetime = 0.35f;
+    ps->startSpeed = 7;
+    ps->startSize = 0.12f;
+    ps->startColor = Color{1.f, 0.75f, 0.25f, 1};
+    ps->endColor = Color{1.f, 0.3f, 0.05f, 0};
+    ps->gravityModifier = 1;
+    ps->shapeAngle = 40;
+    ps->shapeRadius = 0.1f;
+    ps->maxParticles = 40;
+    ps->emission.rateOverTime = 160;
+    ps->setSharedMaterial(kv::Material::Create("Particles/Additive", Color::white()));
+    return root;
+}
+
+}  // namespace
+
+namespace TrafficTemplates {
+
+void Install(kv::Engine& engine) {
+    kv::TemplateLibrary& lib = kv::TemplateLibrary::Of(engine);
+    lib.AddBuilder("Truck", [](kv::Engine& e) {
+        return BuildPlainTruck(e, "Truck", {0.2f, 0.4f, 0.8f}, {0.9f, 0.9f, 0.88f});
+    });
+    lib.AddBuilder("TruckGreen", [](kv::Engine& e) {
+        return BuildPlainTruck(e, "TruckGreen", {0.15f, 0.55f, 0.25f}, {0.95f, 0.75f, 0.2f});
+    });
+    lib.AddBuilder("TractorUnit", [](kv::Engine& e) {
+        return BuildTractor(e, "TractorUnit", {0.9f, 0.45f, 0.1f});
+    });
+    lib.AddBuilder("Trailer", [](kv::Engine& e) { return BuildTrailer(e, "Trailer", {0.88f, 0.88f, 0.9f}); });
+    lib.AddBuilder("TrailerRed", [](kv::Engine& e) {
+        return BuildTrailer(e, "TrailerRed", {0.75f, 0.15f, 0.12f});
+    });
+    lib.AddBuilder("DroppingTrailer", [](kv::Engine& e) {
+        return BuildTrailer(e, "DroppingTrailer", {0.95f, 0.8f, 0.1f});
+    });
+    lib.AddBuilder("PolicePatrol", [](kv::Engine& e) { return BuildPolice(e, "PolicePatrol"); });
+    lib.AddBuilder("HitSpark", [](kv::Engine& e) { return BuildSpark(e); });
+}
+
+}  // namespace TrafficTemplates
+
+void InstallTrafficTemplates(kv::Engine& engine) {
+    TrafficTemplates::Install(engine);
+}
