@@ -6,7 +6,7 @@ namespace {
 
 using GS = GameSettings;
 
-TEST_F(ProfileStoreTest, AbilityTextsAndLevels) {
+TEST_F(ProfileTest, AbilityTextsAndLevels) {
     auto& a = GS::abilities();
     ASSERT_EQ(a.size(), 4u);
     EXPECT_EQ(a[0].stringA(), "shield duration 5sec");
@@ -35,7 +35,7 @@ TEST_F(ProfileStoreTest, AbilityTextsAndLevels) {
     EXPECT_EQ(GS::abilities()[1].stringB(), "");
 }
 
-TEST_F(ProfileStoreTest, TuningDefaults) {
+TEST_F(ProfileTest, TuningDefaults) {
     EXPECT_FLOAT_EQ(ResourcesManager::DamageChestDistribution(), 0.001f);
     EXPECT_FLOAT_EQ(ResourcesManager::DamageChestDMG(), 0.0f);
     EXPECT_FLOAT_EQ(ResourcesManager::PlaneHardness(), 0.6655f);
@@ -46,7 +46,7 @@ TEST_F(ProfileStoreTest, TuningDefaults) {
     EXPECT_NEAR(ResourcesManager::HealthPacksDistribution(), 0.0081f, 1e-6);
 }
 
-TEST_F(ProfileStoreTest, LocalResourcesFileOverridesTuning) {
+TEST_F(ProfileTest, LocalResourcesFileOverridesTuning) {
     const auto path = (dir.path() / "remote_resources.json").string();
     std::ofstream(path) << R"({
         "fuel": {"Fuel_Burning": "0"},

@@ -100,7 +100,7 @@ std::vector<KeyFamily> Families() {
     };
 }
 
-TEST_F(ProfileStoreTest, EveryKeyFamilyRoundTripsWithItsTypeAndDefault) {
+TEST_F(ProfileTest, EveryKeyFamilyRoundTripsWithItsTypeAndDefault) {
     for (const KeyFamily& f : Families()) {
         SCOPED_TRACE(f.key);
         EXPECT_DOUBLE_EQ(f.read(), f.defaultValue);
@@ -120,7 +120,7 @@ TEST_F(ProfileStoreTest, EveryKeyFamilyRoundTripsWithItsTypeAndDefault) {
     }
 }
 
-TEST_F(ProfileStoreTest, FreshInstallAndSecondLaunch) {
+TEST_F(ProfileTest, FreshInstallAndSecondLaunch) {
     EXPECT_EQ(GS::Number_of_sessions(), 1);
     EXPECT_TRUE(GS::NewUser());
     EXPECT_EQ(GS::Cash(), 0);
@@ -143,7 +143,7 @@ TEST_F(ProfileStoreTest, FreshInstallAndSecondLaunch) {
     EXPECT_TRUE(GS::ReturningUser());
 }
 
-TEST_F(ProfileStoreTest, FreeGarageItemsAreOwnedAfterEveryStart) {
+TEST_F(ProfileTest, FreeGarageItemsAreOwnedAfterEveryStart) {
     const char* items[] = {"SpoilerPossesion1 FrontSpoiler 1", "SpoilerPossesion1 RearSpoiler 1",
                            "CarpaintPossesion3index1"};
     for (const char* k : items) EXPECT_EQ(Store().GetInt(k, 0), 1) << k;
@@ -153,7 +153,7 @@ TEST_F(ProfileStoreTest, FreeGarageItemsAreOwnedAfterEveryStart) {
     for (const char* k : items) EXPECT_EQ(Store().GetInt(k, 0), 1) << k;
 }
 
-TEST_F(ProfileStoreTest, SaveIsASavePointAndSettersAloneAreNot) {
+TEST_F(ProfileTest, SaveIsASavePointAndSettersAloneAreNot) {
     GS::Cash(500);
     GS::nitro(9);
     GS::totalGames() = 3;
@@ -166,7 +166,7 @@ TEST_F(ProfileStoreTest, SaveIsASavePointAndSettersAloneAreNot) {
     EXPECT_EQ(GS::totalGames(), 3);
 }
 
-TEST_F(ProfileStoreTest, CountsAndCashNeverReadBelowZeroAndCashSaturates) {
+TEST_F(ProfileTest, CountsAndCashNeverReadBelowZeroAndCashSaturates) {
     GS::Cash(-50);
     GS::health(-1);
     GS::shield(-3);
@@ -195,7 +195,7 @@ TEST_F(ProfileStoreTest, CountsAndCashNeverReadBelowZeroAndCashSaturates) {
     EXPECT_EQ(GS::CashErnedForNewScore(), 300);
 }
 
-TEST_F(ProfileStoreTest, SettersClampAsTheyPromise) {
+TEST_F(ProfileTest, SettersClampAsTheyPromise) {
     EXPECT_EQ(GS::abilities()[GS::NitroCapacityAbility].currentVal(), 40);
     GS::nitro(100);
     EXPECT_EQ(GS::nitro(), 40);
@@ -207,7 +207,7 @@ TEST_F(ProfileStoreTest, SettersClampAsTheyPromise) {
     EXPECT_EQ(GS::time_shift(), -2);  // raw, as its getter promises
 }
 
-TEST_F(ProfileStoreTest, RecordsCountTies) {
+TEST_F(ProfileTest, RecordsCountTies) {
     GS::NewScore(100);
     EXPECT_TRUE(GS::NewScore(100));  // equal to the newest record: shifts
     EXPECT_EQ(GS::leaderBoard_score(), (std::array<int, 5>{100, 100, 0, 0, 0}));
@@ -226,7 +226,7 @@ TEST_F(ProfileStoreTest, RecordsCountTies) {
     EXPECT_FLOAT_EQ(GS::speedRecord(), 50);
 }
 
-TEST_F(ProfileStoreTest, UnitsAndStoredOnlyValues) {
+TEST_F(ProfileTest, UnitsAndStoredOnlyValues) {
     GS::IsKM() = true;
     EXPECT_FLOAT_EQ(GS::returnSpeedInUnits(40), 100.5f);
     EXPECT_EQ(GS::UnitString(), "km/h");
@@ -248,7 +248,7 @@ TEST_F(ProfileStoreTest, UnitsAndStoredOnlyValues) {
     EXPECT_TRUE(GS::ShowAdverts());
 }
 
-TEST_F(ProfileStoreTest, FuelTimes) {
+TEST_F(ProfileTest, FuelTimes) {
     GS::SetLastTimeForGas();
     EXPECT_EQ(GS::GetLastTimeForGas(), DateTime::Now());
     EXPECT_EQ(Store().GetString("lastTimeForGas", "x")[0], '-');  // local kind: the top bit is set
@@ -264,7 +264,7 @@ TEST_F(ProfileStoreTest, FuelTimes) {
     EXPECT_TRUE(GS::IsGasRestartedTimerPreff());
 }
 
-TEST_F(ProfileStoreTest, UnparsableStoredDateFallsBackToTheDefault) {
+TEST_F(ProfileTest, UnparsableStoredDateFallsBackToTheDefault) {
     for (const char* bad : {"", "yesterday", "12abc", "99999999999999999999", "3155378976000000000"}) {
         Store().SetString("lastTimeForGas", bad);
         kv::Log::ResetCounters();
@@ -273,7 +273,7 @@ TEST_F(ProfileStoreTest, UnparsableStoredDateFallsBackToTheDefault) {
     }
 }
 
-TEST_F(ProfileStoreTest, ResetClearsTheStoreAndTheProfileInMemory) {
+TEST_F(ProfileTest, ResetClearsTheStoreAndTheProfileInMemory) {
     GS::Cash(5000);
     GS::health(9);
     GS::phantom() = 1;

@@ -15,13 +15,13 @@ struct LevelScene {
     PlayerManager* player = engine.CreateObject("player")->AddComponent<PlayerManager>();
 };
 
-TEST_F(ProfileStoreTest, KeysCounterFirstUseLoadsItsOwnCopy) {
+TEST_F(ProfileTest, KeysCounterFirstUseLoadsItsOwnCopy) {
     EXPECT_EQ(GS::health(), 2);
     EXPECT_EQ(Keys::Count(), 4);  // the counter's default replaces the profile's count
     EXPECT_EQ(GS::health(), 4);
 }
 
-TEST_F(ProfileStoreTest, UsedPacksStayUsedAfterOnlyTheProfileIsSaved) {
+TEST_F(ProfileTest, UsedPacksStayUsedAfterOnlyTheProfileIsSaved) {
     Keys::Count();
     GS::health(1);  // spent in a run through the repair button
     GS::Save();
@@ -36,14 +36,14 @@ TEST_F(ProfileStoreTest, UsedPacksStayUsedAfterOnlyTheProfileIsSaved) {
     EXPECT_EQ(Keys::Count(), 6);
 }
 
-TEST_F(ProfileStoreTest, PacksSavedByTheProfileSurviveTheCountersFirstUse) {
+TEST_F(ProfileTest, PacksSavedByTheProfileSurviveTheCountersFirstUse) {
     GS::health(9);  // filled up by a purchase before the keys counter was ever used
     GS::Save();
     Relaunch();
     EXPECT_EQ(Keys::Count(), 9);
 }
 
-TEST_F(ProfileStoreTest, ContinuePriceRisesWithEachWreck) {
+TEST_F(ProfileTest, ContinuePriceRisesWithEachWreck) {
     LevelScene level;
     PlayerManager& run = *level.player;
     std::vector<int> needed;
@@ -64,7 +64,7 @@ TEST_F(ProfileStoreTest, ContinuePriceRisesWithEachWreck) {
     EXPECT_EQ(Keys::Count(), 0);
 }
 
-TEST_F(ProfileStoreTest, BoughtPacksAreSavedAtOnceAndMarkAPayingPlayer) {
+TEST_F(ProfileTest, BoughtPacksAreSavedAtOnceAndMarkAPayingPlayer) {
     Keys::Count();
     EXPECT_EQ(Keys::Buy(25), 1);
     Relaunch();  // no flush: the purchase itself is a save point
@@ -72,7 +72,7 @@ TEST_F(ProfileStoreTest, BoughtPacksAreSavedAtOnceAndMarkAPayingPlayer) {
     EXPECT_TRUE(GS::IsPaidUser());
 }
 
-TEST_F(ProfileStoreTest, OneShotEventIsMarkedDoneOnTheFirstLaunch) {
+TEST_F(ProfileTest, OneShotEventIsMarkedDoneOnTheFirstLaunch) {
     SingleEvent reward("rwrdfinl", "7");
     EXPECT_FALSE(reward.firstTime());
     EXPECT_EQ(Store().GetString("rwrdfinl", ""), "7");
@@ -87,7 +87,7 @@ TEST_F(ProfileStoreTest, OneShotEventIsMarkedDoneOnTheFirstLaunch) {
     EXPECT_FALSE(changed.firstTime());
 }
 
-TEST_F(ProfileStoreTest, DailyEventComesBackFrom23OClock) {
+TEST_F(ProfileTest, DailyEventComesBackFrom23OClock) {
     SingleEventPerDay daily("free_cash0");
     EXPECT_EQ(daily.key(),
               "ltSEPD"

@@ -11,7 +11,7 @@
 #include "game/profile/ResourcesManager.h"
 #include "prefs/TempDir.h"
 
-class ProfileStoreTest : public ::testing::Test {
+class ProfileTest : public ::testing::Test {
   protected:
     kv::test::TempDir dir;
 
