@@ -1,5 +1,85 @@
 #include "app/Autopilot.h"
 
-#include "engine/core/Engine.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
 
-void Autopilot::BeforeFrame(kv::Engine& engine) { (void)engine; }
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "game/mobs/Mob.h"
+#include "game/mobs/MobManager.h"
+#include "game/player/CarMovement.h"
+#include "game/player/ControllerManager.h"
+#include "game/player/PlayerManager.h"
+
+namespace {
+constexpr float kLookAhead = 260.f;
+constexpr float kBesideBehind = 7.f;   // a vehicle this far behind still blocks a lane change
+constexpr float kBesideAhead = 12.f;   // and this far ahead
+constexpr float kCommandGap = 0.3f;    // seconds between two steering commands
+}  // namespace
+
+void Autopilot::BeforeFrame(kv::Engine& engine) {
+    (void)engine;
+    cooldown_ -= kv::Time::deltaTime() > 0 ? kv::Time::deltaTime() : 1.f / 60;
+    PlayerManager* pm = PlayerManager::instance();
+    MobManager* mm = MobManager::instance();
+    ControllerManager* cm = ControllerManager::instance();
+    if (!pm || !cm) return;
+    CarMovement* car = pm->carMovement();
+    if (!car || cooldown_ > 0) return;
+
+    const kv::Vec3 carPos = car->transform().position();
+    // Free road ahead per lane, in units; oncoming lanes close twice as fast, so they count half.
+    std::array<float, 4> clear{kLookAhead, kLookAhead, kLookAhead, kLookAhead};
+    std::array<bool, 4> beside{false, false, false, false};
+    if (mm) {
+        for (ActiveMob* m : mm->_mobs) {
+            if (!m) continue;
+            kv::SceneObject* o = m->moverObject();
+            if (!o || !o->activeInHierarchy()) continue;
+            kv::Vec3 p = m->position();
+            int lane = std::clamp(CarMovement::XToTrack(p.x), 0, 3);
+            float dz = p.z - carPos.z;
+            if (dz > -kBesideBehind && dz < kBesideAhead) beside[size_t(lane)] = true;
+            if (dz <= 0) continue;
+            float d = lane < 2 ? dz * 0.5f : dz;
+            clear[size_t(lane)] = std::min(clear[size_t(lane)], d);
+        }
+    }
+    const int lane = std::clamp(car->track(), 0, 3);
+    const float speed = std::max(car->currentSpeed(), 1.f);
+    const float danger = 40.f + speed * 0.9f;  // about a second of road, and a margin
+
+    if (clear[size_t(lane)] < danger && !car->steerBlock()) {
+        int best = lane;
+        float bestClear = clear[size_t(lane)];
+        for (int d : {-1, +1}) {
+            int l = lane + d;
+            if (l < 0 || l > 3 || beside[size_t(l)]) continue;
+            // Prefer the lanes that move with the car when both are clear.
+            float score = clear[size_t(l)] + (l >= 2 ? 5.f : 0.f);
+            if (score > bestClear + 10.f) {
+                best = l;
+                bestClear = score;
+            }
+        }
+        if (best < lane) cm->Left();
+        if (best > lane) cm->Right();
+        if (best != lane) {
+            cooldown_ = kCommandGap;
+            return;
+        }
+    }
+    // Drift back to a lane that moves with the car when it is clear.
+    if (lane < 2 && clear[size_t(lane + 1)] >= kLookAhead && !beside[size_t(lane + 1)]) {
+        cm->Right();
+        cooldown_ = kCommandGap;
+        return;
+    }
+    // Nitro on open road, now and then.
+    if (clear[size_t(lane)] >= kLookAhead && car->turbo() <= 1.f && rng_.NextDouble() < 0.02) {
+        cm->Up();
+        cooldown_ = kCommandGap;
+    }
+}

@@ -108,13 +108,8 @@ int GameApp::Run() {
     GameStart::Seed(seed);
 
     std::string startError;
-    std::string scene = GameStart::FirstScene(o.level, startError);
-    if (scene.empty()) {
+    if (!GameStart::Begin(o.level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
-        return 1;
-    }
-    if (!engine.LoadSceneNow(scene)) {
-        std::fprintf(stderr, "korvane: the scene '%s' could not be loaded (see the log)\n", scene.c_str());
         return 1;
     }
     if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed);

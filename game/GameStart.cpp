@@ -1,19 +1,25 @@
 #include "game/GameStart.h"
 
 #include "engine/core/Engine.h"
+#include "game/modes/Level.h"
+#include "game/modes/LevelsManager.h"
+#include "game/profile/GameSettings.h"
+#include "game/world/WorldManager.h"
 
-void GameStart::Seed(uint64_t seed) { (void)seed; }
+void GameStart::Seed(uint64_t seed) { WorldManager::SeedRand(seed); }
 
-std::string GameStart::FirstScene(const std::string& levelFlag, std::string& error) {
+bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
     kv::Engine& e = kv::Engine::Current();
-    if (!levelFlag.empty()) {
-        error = "levels cannot be chosen yet";
-        return {};
+    GameSettings::Load();
+    if (!levelFlag.empty()) return Level::RunFromCommandLine(levelFlag, error);
+    for (const char* first : {"main_menu", "level_fast_road"}) {
+        if (!e.HasScene(first)) continue;
+        if (e.LoadSceneNow(first)) return true;
+        error = std::string("the scene '") + first + "' could not be loaded (see the log)";
+        return false;
     }
-    if (e.HasScene("main_menu")) return "main_menu";
-    if (e.HasScene("level_fast_road")) return "level_fast_road";
     error = "no start scene (main_menu or level_fast_road) was found under content/scenes";
-    return {};
+    return false;
 }
 
-void GameStart::OnQuit() {}
+void GameStart::OnQuit() { GameSettings::Save(); }

@@ -8,9 +8,10 @@ class GameStart {
 public:
     // Seeds the game's own generators (the road and traffic generator).
     static void Seed(uint64_t seed);
-    // The scene to load first: the level named on the command line ("endless:0" ... "career:2"),
-    // else the main menu, else the first endless level. Empty with an error when it can't start.
-    static std::string FirstScene(const std::string& levelFlag, std::string& error);
-    // Saves what the profile holds before the process ends.
+    // Loads the profile and starts the first scene: the level named on the command line
+    // ("endless:0" ... "career:2", through the loading scene), else the main menu, else the first
+    // endless level. False with a reason when nothing can start.
+    static bool Begin(const std::string& levelFlag, std::string& error);
+    // Saves the profile before the process ends.
     static void OnQuit();
 };
