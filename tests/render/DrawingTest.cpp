@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DrawFixture.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/TextMesh.h"
 
@@ -225,6 +226,60 @@ TEST(ScreenshotTest, SceneWithTheNullBackendIsPhotographedOffscreen) {
     stbi_image_free(data);
     std::filesystem::remove(path);
     EXPECT_FALSE(Screenshot::Save(path));  // the null backend has nothing to save
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST_F(DrawTest, AnInterfaceCameraDrawsItsLayerOverTheScene) {
+    stage->camera->cullingMask = ~(1u << 13);
+    stage->Box({0, 0, 20}, {0, 0, 1}, 8);  // fills the middle of the view
+    auto* button = stage->Box({0, 0, 20}, {1, 1, 0}, 1);
+    button->gameObject().layer = 13;
+
+    SceneObject* uiObj = stage->engine.CreateObject("UI Camera");
+    uiObj->transform().setPosition({0, 0, 15});
+    auto* ui = uiObj->AddComponent<Camera>();
+    ui->depth = 1;
+    ui->clearFlags = CameraClearFlags::Depth;
+    ui->cullingMask = 1u << 13;
+    ui->fieldOfView = 30;
+    stage->render->DrawFrame();
+    // The button is nearer the interface camera: bigger on screen, and over the scene's box.
+    Vec3 edge = ui->WorldToScreenPoint({0.45f, 0, 20});
+    EXPECT_TRUE(Near(stage->Pixel(int(edge.x), int(edge.y)), {1, 1, 0}))
+        << Str(stage->Pixel(int(edge.x), int(edge.y)));
+    Vec3 outside = ui->WorldToScreenPoint({0.8f, 0, 20});
+    EXPECT_TRUE(Near(stage->Pixel(int(outside.x), int(outside.y)), {0, 0, 1}));
+    EXPECT_EQ(stage->render->stats().cameras, 2);
+}
+
+TEST_F(DrawTest, ParticlesDrawAsCameraFacingQuadsWhereTheyAre) {
+    SceneObject* o = stage->engine.CreateObject("sparks");
+    o->transform().setPosition({3, 0, 20});
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->startSize = 1.5f;
+    ps->startLifetime = 10;
+    ps->shapeRadius = 0;
+    ps->setEnableEmission(false);
+    ps->startColor = {1, 0.5f, 0, 1};
+    ps->sharedMaterial()->setMainTexture(Texture::White());
+    ps->Emit(1);
+    stage->render->DrawFrame();
+    Ink ink = stage->InkOf();
+    ASSERT_TRUE(ink.any());
+    Vec3 at = stage->camera->WorldToScreenPoint({3, 0, 20});
+    EXPECT_NEAR(ink.cx(), at.x, 2);
+    EXPECT_NEAR(ink.cy(), at.y, 2);
+    EXPECT_NEAR(ink.maxX - ink.minX, ink.maxY - ink.minY, 2);  // square, facing the camera
+    EXPECT_TRUE(Near(stage->Pixel(int(at.x), int(at.y)), {1, 0.5f, 0}, 0.05f));
+    ps->Clear();
+    stage->render->DrawFrame();
+    EXPECT_FALSE(stage->InkOf().any());
 }
 
 }  // namespace
