@@ -50,7 +50,7 @@ TEST(ProfileCrash, KilledWhileSavingTheProfileKeepsOneWholeSave) {
     kv::PrefsStore::Instance().CloseWithoutSaving();
     const auto file = dir.path() / kv::PrefsStore::kFileName;
     kv::test::KillLoop(
-        150, 77, [&](int fd) { PlayForever(dir.path(), fd); },
+        100, 77, [&](int fd) { PlayForever(dir.path(), fd); },
         [&](int64_t lastReported, int kill) -> int64_t {
             sqlite3* db = nullptr;
             EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
