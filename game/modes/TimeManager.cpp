@@ -56,9 +56,15 @@ kv::Routine TimeManager::RunPauseCorutine() {
     Pause::_lock = true;
     kv::Time::setTimeScale(0.1f);
     co_await kv::WaitForSeconds(0.005f);
+    Pause::_lock = false;
+    // Continued within the wait: the run is back on and must not be frozen behind no window.
+    GuiManager* g = GuiManager::instance();
+    if (g && !g->currentPanel) {
+        kv::Time::setTimeScale(1);
+        co_return;
+    }
     kv::Time::setTimeScale(0);
     GuiManager::SetCameraPause(true);
-    Pause::_lock = false;
 }
 
 void TimeManager::Pause::Switch() {
