@@ -1,8 +1,10 @@
 // The cost of one physics step on the road: the player's car (a dynamic compound that never
-// sleeps, swept for tunnelling), 12 kinematic vehicles moved every step and 40 trigger volumes,
+// sleeps, swept for tunnelling, with 4 wheel rays a step), 12 kinematic vehicles moved every step and
+// 40 trigger volumes,
 // through the runtime (PhysicsModule: sync, step, write-back, contact pairs and callbacks) and
 // through a bare Bullet world holding the same bodies with nothing around it. The ratio of the
 // two is printed at the end.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -24,6 +26,10 @@ constexpr float kCarSpeed = 40;  // units per second
 constexpr int kVehicles = 12;
 constexpr int kTriggers = 40;
 const float kLanes[4] = {-3.75f, -1.25f, 1.25f, 3.75f};
+constexpr int kCarLayer = 8;
+// The wheels' rays, from the car's centre of mass, straight down (as the wheel springs cast them).
+const float kWheels[4][2] = {{-0.8f, 1.5f}, {0.8f, 1.5f}, {-0.8f, -1.5f}, {0.8f, -1.5f}};
+constexpr float kWheelRay = 1.16f;
 
 // Where things are: shared by both worlds so they do the same work.
 struct Layout {
@@ -63,6 +69,7 @@ struct RuntimeWorld {
     kv::Rigidbody* car;
     std::vector<kv::Rigidbody*> vehicles;
     Layout layout;
+    double rays = 0;
 
     RuntimeWorld() {
         physics = engine.AddModule(std::make_unique<kv::PhysicsModule>());
@@ -78,12 +85,14 @@ struct RuntimeWorld {
         car->continuousDetection = true;
         c->AddComponent<Counter>();
         auto* colider = engine.CreateObject("Colider", &c->transform());
+        colider->layer = kCarLayer;
         colider->AddComponent<kv::BoxCollider>()->size = kv::Vec3(1.8f, 0.6f, 4);
         const kv::Vec3 parts[3] = {kv::Vec3(0, 0.1f, 1.9f), kv::Vec3(0, 0.1f, -1.9f),
                                    kv::Vec3(0, 0.5f, -0.3f)};
         for (const kv::Vec3& p : parts) {
             auto* part = engine.CreateObject("part", &colider->transform());
             part->transform().setLocalPosition(p);
+            part->layer = kCarLayer;
             part->AddComponent<kv::BoxCollider>()->size = kv::Vec3(1.7f, 0.4f, 0.4f);
         }
         car->setVelocity(kv::Vec3(0, 0, kCarSpeed));
@@ -110,6 +119,12 @@ struct RuntimeWorld {
         // What the car and the traffic do every physics step.
         kv::Vec3 v = car->velocity();
         kv::Vec3 com = car->worldCenterOfMass();
+        for (auto& w : kWheels) {
+            kv::RaycastHit hit;
+            if (kv::Physics::Raycast(com + kv::Vec3(w[0], 0, w[1]), kv::Vec3(0, -1, 0), hit, kWheelRay,
+                                     ~(1u << kCarLayer), false))
+                rays += hit.distance;
+        }
         car->AddForce(kv::Vec3(0, 0, (kCarSpeed - v.z) * 5), kv::ForceMode::Acceleration);
         float toLane = (layout.carX - com.x) * 20;
         car->AddForceAtPosition(kv::Vec3(toLane, 0, 0), com + kv::Vec3(0, 0, 1), kv::ForceMode::Acceleration);
@@ -139,6 +154,19 @@ struct BareWorld {
     btRigidBody* car = nullptr;
     std::vector<btRigidBody*> vehicles;
     Layout layout;
+    double rays = 0;
+
+    struct NotTheCar : btCollisionWorld::ClosestRayResultCallback {
+        const btCollisionObject* car;
+        NotTheCar(const btVector3& a, const btVector3& b, const btCollisionObject* c)
+            : ClosestRayResultCallback(a, b), car(c) {
+            m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as the runtime casts
+        }
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            return o != car && o->hasContactResponse();
+        }
+    };
 
     template <class S, class... A>
     S* Shape(A&&... a) {
@@ -206,6 +234,12 @@ struct BareWorld {
     void Step() {
         btVector3 v = car->getLinearVelocity();
         btVector3 com = car->getWorldTransform().getOrigin();
+        for (auto& w : kWheels) {
+            btVector3 from = com + btVector3(w[0], 0, w[1]), to = from - btVector3(0, kWheelRay, 0);
+            NotTheCar cb(from, to, car);
+            world.rayTest(from, to, cb);
+            if (cb.hasHit()) rays += cb.m_closestHitFraction * kWheelRay;
+        }
         float m = 10;
         car->applyCentralForce(btVector3(0, 0, (kCarSpeed - v.z()) * 5 * m));
         float toLane = (layout.carX - com.x()) * 20 * m;
@@ -247,14 +281,19 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per step to print the ratio after the table.
+// Keeps each benchmark's CPU time per step (the median when repeated) to print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> perStep;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) perStep[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Iteration && !perStep.count(name + "/median"))
+                perStep[name] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                perStep[name] = perStep[name + "/median"] = r.GetAdjustedCPUTime();
+        }
     }
 };
 
@@ -269,7 +308,7 @@ int main(int argc, char** argv) {
     auto rt = reporter.perStep.find("BM_RuntimePhysicsStep");
     auto bare = reporter.perStep.find("BM_BareBulletStep");
     if (rt != reporter.perStep.end() && bare != reporter.perStep.end() && bare->second > 0)
-        std::printf("runtime / bare Bullet per physics step: %.2f us / %.2f us = %.2fx\n", rt->second,
+        std::printf("runtime / bare Bullet per physics step (CPU): %.2f us / %.2f us = %.2fx\n", rt->second,
                     bare->second, rt->second / bare->second);
     return 0;
 }

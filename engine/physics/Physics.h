@@ -109,8 +109,9 @@ class Physics {
     static void SetLayerName(int layer, const std::string& name);
     static std::string LayerToName(int layer);  // "" for an unnamed or invalid layer
     static uint32_t GetMask(const std::vector<std::string>& layerNames);
-    // Brings the world up to date with transforms moved and colliders added since the last step
-    // (queries do this themselves).
+    // Queries see colliders added or removed at once, and transforms moved by code (and layer or
+    // shape changes) as of their first call in each physics step and in each frame's updates.
+    // This brings the world up to date now, for a query that must see a later move.
     static void SyncTransforms();
 };
 

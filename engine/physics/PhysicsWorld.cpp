@@ -696,6 +696,17 @@ void World::Sync() {
     for (Collider::Native* c : colliders) c->owner->transform().hasChanged = false;
 }
 
+void World::SyncForQuery() {
+    QueryKey key;
+    if (Engine* e = Engine::CurrentOrNull()) {
+        const Clock& c = e->clock();
+        key = QueryKey{c.frameCount, c.fixedStepCount, c.inFixedStep};
+    }
+    if (key == lastQuery && !membershipDirty && !refilterAll && key.frame >= 0) return;
+    Sync();
+    lastQuery = key;
+}
+
 void World::Step(float dt) {
     if (!(dt > 0)) return;
     Sync();

@@ -116,6 +116,9 @@ struct PhysicsModule::World {
 
     // Brings Bullet up to date with the scene: membership, moved transforms, settings.
     void Sync();
+    // Sync for a query: at most once per frame phase (each physics step, the frame's updates),
+    // and whenever colliders or bodies came or went.
+    void SyncForQuery();
     void Step(float dt);
 
     bool LayersCollide(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
@@ -137,6 +140,11 @@ struct PhysicsModule::World {
     uint32_t matrix[32];
     Vec3 gravity{0, -9.81f, 0};
     long long steps = 0;
+    struct QueryKey {
+        long long frame = -1, fixedStep = -1;
+        bool inFixedStep = false;
+        bool operator==(const QueryKey&) const = default;
+    } lastQuery;
 
     // Contact pairs of this step and the last, sorted by key, with their points.
     struct Point {

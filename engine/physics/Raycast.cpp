@@ -79,7 +79,7 @@ bool Cast(World& w, const Vec3& origin, const Vec3& direction, float maxDistance
     float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0) || !std::isfinite(len)) return false;
     Vec3 dir = direction / len;
-    w.Sync();
+    w.SyncForQuery();
     btVector3 mn, mx;
     w.broadphase.getBroadphaseAabb(mn, mx);
     float t0 = 0, t1 = std::isfinite(maxDistance) ? maxDistance : 1e30f;

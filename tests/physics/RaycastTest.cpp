@@ -28,6 +28,7 @@ TEST_F(PhysicsTest, RaycastHonoursTheLayerMaskAndReportsTheHit) {
 
     // "Ignore Raycast" is left out by the default mask.
     near->layer = 2;
+    Physics::SyncTransforms();  // a change after this frame's first query
     ASSERT_TRUE(Physics::Raycast(ray, hit));
     EXPECT_EQ(hit.gameObject, far);
 
@@ -70,6 +71,15 @@ TEST_F(PhysicsTest, RaycastSeesObjectsMovedOrAddedThisFrame) {
     ASSERT_TRUE(Physics::Raycast(Vec3(3, 0, 0), Vec3(0, 0, 1), hit, 150, 8192));
     EXPECT_EQ(hit.gameObject, button);
     EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+    // Moved again after this frame's first query: seen once synced, and at the next step anyway.
+    button->transform().setPosition(Vec3(3, 0, 30));
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast(Vec3(3, 0, 0), Vec3(0, 0, 1), hit, 150, 8192));
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+    button->transform().setPosition(Vec3(3, 0, 40));
+    Step();
+    ASSERT_TRUE(Physics::Raycast(Vec3(3, 0, 0), Vec3(0, 0, 1), hit, 150, 8192));
+    EXPECT_NEAR(hit.distance, 39.5f, 1e-3f);
     button->SetActive(false);
     EXPECT_FALSE(Physics::Raycast(Vec3(3, 0, 0), Vec3(0, 0, 1), hit, 150, 8192));
 }
