@@ -44,6 +44,8 @@ bool Window::Open(const WindowSettings& s) {
         bool gles;
     } attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
     for (const Attempt& a : attempts) {
+        if ((s.api == GraphicsApi::GLES3 && !a.gles) || (s.api == GraphicsApi::DesktopCore && a.gles))
+            continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

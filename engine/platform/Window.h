@@ -15,6 +15,8 @@ union SDL_Event;
 
 namespace kv {
 
+enum class GraphicsApi { Auto, GLES3, DesktopCore };
+
 struct WindowSettings {
     std::string title = "Korvane";
     int width = 1280;  // in screen coordinates; the drawable may be larger on high-DPI screens
@@ -24,6 +26,8 @@ struct WindowSettings {
     bool highDpi = true;
     bool vsync = true;
     int frameCap = 60;  // 30 or 60; 0 leaves pacing to vsync alone
+    // Auto tries GL ES 3.0 first, then a GL 3.3 core profile.
+    GraphicsApi api = GraphicsApi::Auto;
 };
 
 class Window : public GpuContext {

@@ -9,13 +9,17 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/TextMesh.h"
 
 namespace kv::test {
 namespace {
 
+bool HaveDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
 TEST(WindowTest, OpensDrawsAndPhotographsAScene) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        GTEST_SKIP() << "no display; run under xvfb-run to open a real window";
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; run under xvfb-run to open a real window";
     Window window;
     WindowSettings ws;
     ws.width = 160;
@@ -47,6 +51,27 @@ TEST(WindowTest, OpensDrawsAndPhotographsAScene) {
     EXPECT_GT(window.PaceFrame(), 0.f);
     window.Close();
     EXPECT_EQ(Window::Current(), nullptr);
+}
+
+// The same renderer on a desktop core profile: only the shaders' first lines differ.
+TEST(WindowTest, DrawsTheSameOnADesktopCoreProfile) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display; run under xvfb-run to open a real window";
+    Window window;
+    WindowSettings ws;
+    ws.width = 96;
+    ws.height = 64;
+    ws.vsync = false;
+    ws.api = GraphicsApi::DesktopCore;
+    if (!window.Open(ws)) GTEST_SKIP() << "this driver offers no GL 3.3 core context";
+    EXPECT_FALSE(window.isGles());
+    Stage stage(&window);
+    ASSERT_TRUE(stage.render->isDrawing());
+    stage.Box({0, 0, 10}, {0, 0.5f, 1}, 2, "Custom/bend lm emiss");
+    SceneObject* o = stage.engine.CreateObject("t");
+    o->transform().setPosition({0, 1.2f, 10});
+    o->AddComponent<TextMesh>()->setText("Km PH?");
+    stage.render->DrawFrame();
+    EXPECT_TRUE(Near(stage.Pixel(48, 32), {0, 0.5f, 1})) << Str(stage.Pixel(48, 32));
 }
 
 }  // namespace
