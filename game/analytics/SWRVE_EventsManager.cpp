@@ -11,3 +11,4 @@ void SWRVE_EventsManager::LevelEnds(bool success) { (void)success; }
 void SWRVE_EventsManager::Controls(bool swipe) { (void)swipe; }
 
 void SWRVE_EventsManager::OutOfHealth_WhenPlayer_TryTo_Fix() {}
+void SWRVE_EventsManager::UiEvent(const std::string& name) { (void)name; }

@@ -18,4 +18,6 @@ class SWRVE_EventsManager {
     static void Controls(bool swipe);
     // The repair button was touched with no health pack left.
     static void OutOfHealth_WhenPlayer_TryTo_Fix();
+    // An interface event ("RateSystem" when the rate window opens).
+    static void UiEvent(const std::string& name);
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/camera/GameplayCameraManager.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/LevelsManager.h"
@@ -218,6 +219,7 @@ void GuiManager::ShowRateMe() {
     }
     FastPause();
     HideAll_AndShow(rateMe.get(), HudBehavior::HIDE_HUD, nullptr, MenuBehavior::OTHER_MENU);
+    SWRVE_EventsManager::UiEvent("RateSystem");
 }
 
 void GuiManager::Update() {
