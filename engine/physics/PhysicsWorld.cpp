@@ -375,9 +375,16 @@ void World::Home(Collider::Native* c, Rigidbody::Native* b) {
     c->layer = ClampLayer(o.layer, o);
     c->trigger = col.isTrigger;
     c->center = col.center;
-    ReadShape(col, c->dims, c->direction);
-    c->scale = Abs(o.transform().lossyScale());
-    c->shape = MakeShape(col.shape(), c->dims, c->direction, c->scale, c->volume);
+    Vec3 dims, scale = Abs(o.transform().lossyScale());
+    int dir;
+    ReadShape(col, dims, dir);
+    // Pooled objects come and go often: keep the shape when nothing about it changed.
+    if (!c->shape || dims != c->dims || dir != c->direction || scale != c->scale) {
+        c->dims = dims;
+        c->direction = dir;
+        c->scale = scale;
+        c->shape = MakeShape(col.shape(), c->dims, c->direction, c->scale, c->volume);
+    }
     c->shape->setUserPointer(c);
 
     c->filter = FilterInfo{};
