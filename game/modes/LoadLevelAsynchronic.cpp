@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/TextMesh.h"
 #include "game/modes/LevelsManager.h"
 
 namespace {
@@ -24,6 +25,10 @@ void LoadLevelAsynchronic::Start() {
 kv::Routine LoadLevelAsynchronic::StartSync() {
     Level* level = LevelsManager::currentLevel();
     progress() = 0;
+    if (kv::SceneObject* l = label.get())
+        if (auto* text = l->GetComponent<kv::TextMesh>())
+            text->setText(std::string(level->type == Level::LevelType::career ? "MISSION " : "ENDLESS ") +
+                          std::to_string(level->number()));
     loadOp = engine().LoadSceneAsync(level->scene_name);
     loadOp->allowSceneActivation = false;
     if (loadOp->failed) {

@@ -19,6 +19,8 @@ class LoadLevelAsynchronic : public kv::Component {
     // Optional: a bar object whose x scale grows from 0 to barLength with the progress.
     kv::Handle<kv::SceneObject> bar;
     float barLength = 1;
+    // Optional: a text object that names the level being loaded.
+    kv::Handle<kv::SceneObject> label;
 
     std::shared_ptr<kv::AsyncOperation> loadOp;
     // Progress of the pending load, for the loading screen's bar.

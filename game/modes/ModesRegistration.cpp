@@ -2,8 +2,10 @@
 
 #include "engine/core/Registry.h"
 #include "game/modes/GamemodeManager.h"
+#include "game/modes/LevelLooks.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/LoadLevelAsynchronic.h"
+#include "game/modes/MenuQuickStart.h"
 #include "game/modes/StarsHardness.h"
 
 void RegisterModesComponents() {
@@ -25,10 +27,19 @@ void RegisterModesComponents() {
         .Field("stars", &StarsHardness::stars)
         .Field("text", &StarsHardness::text)
         .Field("prefix", &StarsHardness::prefix)
-        .Field("orgianScale", &StarsHardness::orgianScale);
+        .Field("orgianScale", &StarsHardness::orgianScale)
+        .Field("attachToInterface", &StarsHardness::attachToInterface)
+        .Field("interfaceAnchor", &StarsHardness::interfaceAnchor)
+        .Field("interfaceOffset", &StarsHardness::interfaceOffset);
+    ComponentRegistry::Register<MenuQuickStart>("MenuQuickStart")
+        .Field("label", &MenuQuickStart::label)
+        .Field("autoStartSeconds", &MenuQuickStart::autoStartSeconds);
+    ComponentRegistry::Register<LevelAtmosphere>("LevelAtmosphere")
+        .Field("skyColor", &LevelAtmosphere::skyColor);
     ComponentRegistry::Register<LoadLevelAsynchronic>("LoadLevelAsynchronic")
         .Field("bar", &LoadLevelAsynchronic::bar)
-        .Field("barLength", &LoadLevelAsynchronic::barLength);
+        .Field("barLength", &LoadLevelAsynchronic::barLength)
+        .Field("label", &LoadLevelAsynchronic::label);
 }
 
 void InstallModesContent(kv::Engine& engine) {

@@ -5,14 +5,19 @@
 
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "game/player/PlayerManager.h"
+#include "game/ui/GuiManager.h"
+#include "game/ui/InLevelInterface.h"
+#include "game/ui/ScreenAnchor.h"
 
 namespace {
 
@@ -120,6 +125,35 @@ kv::Routine StarsHardness::Resize(int k) {
     resizeWosStopped = false;
 }
 
+void StarsHardness::Start() {
+    if (attachToInterface) AttachToInterface();
+}
+
+void StarsHardness::AttachToInterface() {
+    GuiManager* gui = GuiManager::instance();
+    if (!gui) {
+        kv::Log::Warning("StarsHardness",
+                         "the level has no interface; the stars stay where the scene put them");
+        return;
+    }
+    kv::Transform& root = gui->transform();
+    transform().SetParent(&root, false);
+    std::vector<kv::Transform*> todo{&transform()};
+    while (!todo.empty()) {
+        kv::Transform* t = todo.back();
+        todo.pop_back();
+        t->gameObject().layer = InLevelInterface::TouchLayer;
+        for (kv::Transform* c : t->children()) todo.push_back(c);
+    }
+    auto* anchor = GetComponent<ScreenAnchor>();
+    if (!anchor) anchor = gameObject().AddComponent<ScreenAnchor>();
+    anchor->anchor = interfaceAnchor;
+    anchor->offset = interfaceOffset;
+    anchor->baseScale = 6;
+    anchor->view = gui->GetComponentInChildren<kv::Camera>(true);
+    anchor->Apply();
+}
+
 void StarsHardness::OnEnable() {
     if (resizeWosStopped) TurnOnStar(lastStar);
 }
@@ -132,6 +166,7 @@ void BuildStarsDisplayTemplate(kv::Engine& engine) {
     kv::TemplateLibrary::Of(engine).AddBuilder("StarsDisplay", [](kv::Engine& e) -> kv::SceneObject* {
         kv::SceneObject* root = e.CreateTemplate("StarsDisplay");
         auto* display = root->AddComponent<StarsHardness>();
+        display->attachToInterface = true;
         auto quad = kv::Mesh::Quad(1, 1);
         auto material = kv::Material::Create("Unlit/Transparent");
         material->setMainTexture(TwoStateStarTexture());

@@ -35,9 +35,16 @@ class StarsHardness : public SingletonBehaviour<StarsHardness> {
     int lastStar = 0;
     bool resizeWosStopped = false;
 
+    // When set, the display moves into the level's interface at creation and keeps its place on
+    // screen there (anchor and offset as the interface's screen anchors take them).
+    bool attachToInterface = false;
+    kv::Vec2 interfaceAnchor{-1, 1};
+    kv::Vec2 interfaceOffset{0.6f, -2.2f};
+
     void SetUp();
     void TurnOnStar(int k);
 
+    void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
 
@@ -48,6 +55,7 @@ class StarsHardness : public SingletonBehaviour<StarsHardness> {
     kv::Routine Resize(int k);
     void ShowMultiplier();
     void SetStarTexture(int k, const kv::Vec2& offset);
+    void AttachToInterface();
 };
 
 // Registers the "StarsDisplay" template builder with the engine's template library.
