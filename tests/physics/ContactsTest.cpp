@@ -108,10 +108,18 @@ TEST_F(PhysicsTest, SideHitNormalIsHorizontalForBothBodies) {
     Box(a, Vec3(1));
     Rigidbody* ra = Body(a, 1);
     Recorder* reca = Record(a, "a");
+    // Two bodies of several children each: the hit names the children that touched.
+    SceneObject* aTail = Obj("aTail", Vec3(0, 0, -3), &a->transform());
+    Box(aTail, Vec3(1));
     SceneObject* b = Obj("b", Vec3(3, 0, 0));
-    Box(b, Vec3(1));
     Body(b, 1);
     Recorder* recb = Record(b, "b");
+    SceneObject* bFar = Obj("bFar", Vec3(0, 0, 3), &b->transform());
+    bFar->tag = "tyl";
+    Box(bFar, Vec3(1));
+    SceneObject* bNear = Obj("bNear", Vec3(0, 0, 0), &b->transform());
+    bNear->tag = "bok";
+    Box(bNear, Vec3(1));
     ra->setVelocity(Vec3(10, 0, 0));
     Step(20);
     ASSERT_FALSE(reca->enters.empty());
@@ -119,6 +127,11 @@ TEST_F(PhysicsTest, SideHitNormalIsHorizontalForBothBodies) {
     EXPECT_NEAR(reca->enters[0].contacts[0].normal.x, -1, 1e-3f);  // from b toward a
     EXPECT_NEAR(recb->enters[0].contacts[0].normal.x, 1, 1e-3f);
     EXPECT_NEAR(recb->enters[0].relativeVelocity.x, 10, 1e-3f);  // a (the other) came at it
+    EXPECT_EQ(reca->enters[0].collider->tag(), "bok");
+    EXPECT_EQ(reca->enters[0].rigidbody, b->GetComponent<Rigidbody>());
+    EXPECT_EQ(recb->enters[0].contacts[0].thisCollider, bNear->GetComponent<Collider>());
+    EXPECT_EQ(recb->enters[0].collider, a->GetComponent<Collider>());
+    EXPECT_EQ(reca->enters.size(), 1u);
 }
 
 TEST_F(PhysicsTest, IgnoredLayersPassThroughEachOtherAndChildLayersCount) {
