@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/GamemodeManager.h"
 #include "game/player/PlayerManager.h"
 
 namespace BossLifetime {
@@ -21,6 +22,8 @@ void Follow(kv::Component& boss, const kv::Vec3& offset, float rate) {
 }
 
 void EndLife(kv::Component& boss) {
+    // The scenario waiting out this fight goes on.
+    if (GamemodeManager* gm = GamemodeManager::instance()) gm->bossActive = false;
     if (MobManager* mm = MobManager::instance()) {
         kv::Handle<MobManager> h(mm);
         mm->Invoke("TheBossHasJustDied", 1.666f, [h] {
