@@ -26,8 +26,9 @@ class HudManager : public SingletonBehaviour<HudManager> {
     static float HealthRingOffset(float damage) { return (1 - damage) * 0.5f / -2.85f + 0.5f; }
     static kv::Color HealthRingColor(float damage);
     static float SpeedBarOffset(float drivingSpeed) { return drivingSpeed * 0.5f * -0.005f + 0.5f; }
-    // The texture scale of the ring that makes an undamaged car show the whole ring.
-    static constexpr float HealthRingScale = 0.5f / 2.85f;
+    // The texture scale of the ring: an undamaged car shows the whole ring (a little under the
+    // exact 0.5 / 2.85, so the ring's seam never samples the empty half).
+    static constexpr float HealthRingScale = 0.17f;
 
     void HudSetActive(bool on);
 

@@ -1,5 +1,6 @@
 #include "game/ui/VelocityText.h"
 
+#include "engine/core/SceneObject.h"
 #include "game/profile/GameSettings.h"
 
 void VelocityText::updateText() {

@@ -43,7 +43,8 @@ class InterfaceTest : public ::testing::Test {
         InstallGameContent(*engine);
         engine->RegisterScene("level", [](kv::Engine& e, kv::Scene&) {
             std::string err;
-            bool ok = kv::content::BuildSceneFromText(e, R"({"include": ["parts/hud"]})", "test level", err);
+            bool ok = kv::content::BuildSceneFromText(e, R"({"include": ["parts/hud"], "objects": []})",
+                                                      "test level", err);
             if (!ok) ADD_FAILURE() << err;
             return ok;
         });

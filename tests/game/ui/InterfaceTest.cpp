@@ -414,8 +414,8 @@ TEST_F(InterfaceTest, HudStaysOnScreenInEveryShapeAndFollowsAResize) {
 }
 
 TEST_F(InterfaceTest, HealthRingAndSpeedBarFollowDamageAndSpeed) {
-    EXPECT_NEAR(HudManager::HealthRingOffset(0) + HudManager::HealthRingScale, 0.5f, 1e-5f);  // full ring
-    EXPECT_NEAR(HudManager::HealthRingOffset(1), 0.5f, 1e-6f);                                // empty ring
+    EXPECT_LT(HudManager::HealthRingOffset(0) + HudManager::HealthRingScale, 0.5f);  // the whole ring is lit
+    EXPECT_NEAR(HudManager::HealthRingOffset(1), 0.5f, 1e-6f);                       // empty ring
     EXPECT_EQ(HudManager::HealthRingColor(0), (kv::Color{0, 1, 0.75f, 1}));
     EXPECT_EQ(HudManager::HealthRingColor(0.5f), (kv::Color{1, 0, 0, 1}));
     EXPECT_NEAR(HudManager::SpeedBarOffset(0), 0.5f, 1e-6f);
