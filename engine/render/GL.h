@@ -75,6 +75,8 @@ namespace kv::gl {
     X(PFNGLREADPIXELSPROC, ReadPixels)                           \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)     \
     X(PFNGLFINISHPROC, Finish)
 
 #define KV_GL_DECLARE(type, name) extern type name;

@@ -23,8 +23,8 @@ namespace kv {
 
 // ---- culling, shared with the null backend ----
 
-Bounds CulledBounds(const Renderer& r, const Vec3& cameraPos) {
-    Bounds b = r.bounds();
+Bounds CulledBounds(const Renderer& r, const Bounds& world, const Vec3& cameraPos) {
+    Bounds b = world;
     const auto& mat = r.sharedMaterial();
     if (!mat || !mat->shader()->isCurved()) return b;
     Vec4 q = mat->ResolveVector("_QOffset", Vec4(0));
@@ -64,19 +64,22 @@ bool Frustum::Intersects(const Bounds& b) const {
     return true;
 }
 
-void CollectVisible(const Camera& cam, std::vector<Renderer*>& out) {
+void CollectVisible(const Camera& cam, std::vector<Seen>& out) {
     const Frustum frustum(cam.projectionMatrix() * cam.worldToCameraMatrix());
     Vec3 camPos = cam.transform().position();
     for (Renderer* r : Renderer::allEnabled()) {
-        if (!r->isActiveAndEnabled() || !cam.SeesLayer(r->gameObject().layer)) continue;
-        bool visible = dynamic_cast<FullScreenOverlay*>(r) != nullptr;
-        if (!visible) {
-            if (auto* ps = dynamic_cast<ParticleSystem*>(r); ps && ps->particleCount() == 0) continue;
-            visible = frustum.Intersects(CulledBounds(*r, camPos));
+        if (!cam.SeesLayer(r->gameObject().layer) || !r->isActiveAndEnabled()) continue;
+        const Renderer::Kind kind = r->kind();
+        if (kind == Renderer::Kind::Other) continue;
+        Bounds world;
+        if (kind != Renderer::Kind::Overlay) {
+            if (kind == Renderer::Kind::Particles && static_cast<ParticleSystem*>(r)->particleCount() == 0)
+                continue;
+            world = r->bounds();
+            if (!frustum.Intersects(CulledBounds(*r, world, camPos))) continue;
         }
-        if (!visible) continue;
         r->SetVisible(true);
-        out.push_back(r);
+        out.push_back({r, world});
     }
 }
 
@@ -88,6 +91,15 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+#endif
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
@@ -101,10 +113,17 @@ out vec2 vUV2;
 out vec4 vColor;
 out vec3 vNormal;
 void main() {
+#ifdef INSTANCED
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat3 normalMat = mat3(iNormal0, iNormal1, iNormal2);
+#else
+    mat4 model = uModel;
+    mat3 normalMat = uNormalMat;
+#endif
 #ifdef SCREEN_SPACE
     gl_Position = vec4(aPos.xy, 0.0, 1.0);
 #else
-    vec4 wp = uModel * vec4(aPos, 1.0);
+    vec4 wp = model * vec4(aPos, 1.0);
 #ifdef CURVED
     float a = (wp.z - uCamPos.z) * 0.15 / max(uDist, 0.0001);
     wp.xyz += uQOffset.xyz * (a * a);
@@ -114,7 +133,7 @@ void main() {
     vUV = aUV * uMainST.xy + uMainST.zw;
     vUV2 = aUV * uMain2ST.xy + uMain2ST.zw;
     vColor = aColor;
-    vNormal = uNormalMat * aNormal;
+    vNormal = normalMat * aNormal;
 }
 )";
 const char* kFragmentBody = R"(
@@ -164,6 +183,11 @@ unsigned Compile(GLenum type, const std::string& src) {
 }
 
 enum Blend { kOpaque = 0, kAlpha = 1, kAdd = 2 };
+// A program variant of the renderer's own: model matrices come per instance.
+constexpr unsigned kInstanced = 1u << 30;
+// Runs shorter than this draw one by one; instancing only pays for itself on repeats.
+constexpr size_t kMinInstances = 3;
+constexpr size_t kMaxInstances = 1024;
 int BlendOf(BlendMode b) {
     return b == BlendMode::Opaque ? kOpaque : b == BlendMode::Transparent ? kAlpha : kAdd;
 }
@@ -173,16 +197,6 @@ void* LoadFromContext(const char* name, void* user) {
 }
 }  // namespace
 
-struct GlRenderer::Item {
-    Renderer* renderer;
-    const Material* material;
-    const Mesh* mesh;  // null for particles and overlays
-    int queue;
-    int order;
-    float distance;
-    int kind;  // 0 mesh, 1 particles, 2 overlay
-};
-
 GlRenderer::GlRenderer(GpuContext& ctx) : ctx_(ctx) {
     if (!ctx_.MakeCurrent() || !gl::Load(LoadFromContext, &ctx_)) {
         Log::Error("GlRenderer", std::string("cannot draw on the ") + ctx_.kind() + " context");
@@ -190,6 +204,7 @@ GlRenderer::GlRenderer(GpuContext& ctx) : ctx_(ctx) {
     }
     generation_ = gpu::NewGeneration();
     gpu::BeginGeneration(generation_);
+    gl::GenBuffers(1, &instanceVbo_);
     overlayQuad_ = std::make_shared<Mesh>();
     overlayQuad_->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
     overlayQuad_->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -205,6 +220,7 @@ GlRenderer::~GlRenderer() {
     gpu::Collect();
     for (auto& [f, p] : programs_)
         if (p.id) gl::DeleteProgram(p.id);
+    if (instanceVbo_) gl::DeleteBuffers(1, &instanceVbo_);
     // Mesh and texture names die with the context; their owners see the generation end.
     overlayQuad_.reset();
     stream_.gpu = {};
@@ -221,6 +237,7 @@ GlRenderer::Program* GlRenderer::GetProgram(unsigned features) {
     if (features & ShaderFeature::VertexColor) header += "#define VERTEX_COLOR\n";
     if (features & ShaderFeature::Curved) header += "#define CURVED\n";
     if (features & ShaderFeature::ScreenSpace) header += "#define SCREEN_SPACE\n";
+    if (features & kInstanced) header += "#define INSTANCED\n";
     unsigned vs = Compile(GL_VERTEX_SHADER, header + kVertexBody);
     unsigned fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
     if (!vs || !fs) return nullptr;
@@ -284,6 +301,15 @@ void GlRenderer::UploadMesh(const Mesh& m) {
         gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
         gl::EnableVertexAttribArray(3);
         gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
+        // Per-instance model matrices, read only by the instanced programs.
+        gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        // Model columns at 4..7, normal-matrix columns at 8..10 (computed here, not per vertex).
+        for (int c = 0; c < 7; ++c) {
+            gl::EnableVertexAttribArray(GLuint(4 + c));
+            gl::VertexAttribPointer(GLuint(4 + c), c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE,
+                                    GLsizei(sizeof(Instance)), reinterpret_cast<void*>(sizeof(Vec4) * c));
+            gl::VertexAttribDivisor(GLuint(4 + c), 1);
+        }
     } else if (boundVao_ != g.vao) {
         gl::BindVertexArray(g.vao);
         boundVao_ = g.vao;
@@ -444,31 +470,38 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
     }
     ambient_ = Vec3(Light::ambientLight.r, Light::ambientLight.g, Light::ambientLight.b);
 
-    std::vector<Renderer*> visible;
-    CollectVisible(cam, visible);
-    std::vector<Item> items;
-    items.reserve(visible.size());
-    for (Renderer* r : visible) {
+    visible_.clear();
+    CollectVisible(cam, visible_);
+    items_.clear();
+    std::vector<Item>& items = items_;
+    for (const Seen& seen : visible_) {
+        Renderer* r = seen.renderer;
         int kind = 0;
         const Mesh* mesh = nullptr;
-        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            mesh = mr->drawnMesh();
-        } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
-            mesh = &tm->textMesh();
-        } else if (dynamic_cast<ParticleSystem*>(r)) {
-            kind = 1;
-        } else if (dynamic_cast<FullScreenOverlay*>(r)) {
-            kind = 2;
-        } else {
-            continue;
+        switch (r->kind()) {
+            case Renderer::Kind::Mesh:
+                mesh = static_cast<MeshRenderer*>(r)->drawnMesh();
+                break;
+            case Renderer::Kind::Text:
+                mesh = &static_cast<TextMesh*>(r)->textMesh();
+                break;
+            case Renderer::Kind::Particles:
+                kind = 1;
+                break;
+            case Renderer::Kind::Overlay:
+                kind = 2;
+                break;
+            default:
+                continue;
         }
         if (kind == 0 && (!mesh || mesh->triangles.empty())) continue;
-        float d = glm::length(r->bounds().center - camPos_);
+        float d = glm::length(seen.bounds.center - camPos_);
         const auto& mats = r->sharedMaterials();
         if (mats.empty()) continue;
         for (const auto& m : mats) {
             if (!m) continue;
-            items.push_back({r, m.get(), mesh, m->renderQueue(), r->sortingOrder, d, kind});
+            bool mirrored = kind == 0 && glm::determinant(r->transform().localToWorldMatrix()) < 0;
+            items.push_back({r, m.get(), mesh, m->renderQueue(), r->sortingOrder, d, kind, mirrored});
             if (kind != 0) break;  // particles and overlays draw with one material
         }
     }
@@ -478,18 +511,29 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
         bool transparent = a.queue >= 2500 || a.material->blendMode() != BlendMode::Opaque;
         if (transparent) return a.distance > b.distance;  // back to front
         if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.distance < b.distance;
     });
-    for (const Item& it : items) DrawItem(it, cam, stats);
+    for (size_t i = 0; i < items.size();) {
+        const Item& it = items[i];
+        size_t j = i + 1;
+        if (it.kind == 0)
+            while (j < items.size() && j - i < kMaxInstances && items[j].kind == 0 &&
+                   items[j].mesh == it.mesh && items[j].material == it.material &&
+                   items[j].mirrored == it.mirrored)
+                ++j;
+        if (j - i >= kMinInstances) {
+            DrawInstanced(items, i, j, stats);
+        } else {
+            for (size_t k = i; k < j; ++k) DrawItem(items[k], cam, stats);
+        }
+        i = j;
+    }
 }
 
-void GlRenderer::DrawItem(const Item& it, Camera& cam, RenderStats& stats) {
-    const Material& mat = *it.material;
-    unsigned features = mat.shader()->features();
-    if (it.kind == 2) features = (features | ShaderFeature::ScreenSpace) & ~ShaderFeature::Lit;
-    if (it.kind == 1) features &= ~ShaderFeature::Lit;
+GlRenderer::Program* GlRenderer::UseProgram(unsigned features) {
     Program* p = GetProgram(features & ~(ShaderFeature::Text | ShaderFeature::Billboard));
-    if (!p) return;
+    if (!p) return nullptr;
     if (boundProgram_ != p->id) {
         gl::UseProgram(p->id);
         boundProgram_ = p->id;
@@ -502,6 +546,55 @@ void GlRenderer::DrawItem(const Item& it, Camera& cam, RenderStats& stats) {
         gl::Uniform3f(p->uLightColor, lightColor_.x, lightColor_.y, lightColor_.z);
         gl::Uniform3f(p->uAmbient, ambient_.x, ambient_.y, ambient_.z);
     }
+    return p;
+}
+
+void GlRenderer::DrawInstanced(const std::vector<Item>& items, size_t first, size_t last,
+                               RenderStats& stats) {
+    const Item& head = items[first];
+    const Material& mat = *head.material;
+    unsigned features = mat.shader()->features() | kInstanced;
+    Program* p = UseProgram(features);
+    if (!p) return;
+    int blend = BlendOf(mat.blendMode());
+    SetBlend(blend, true, blend == kOpaque);
+    SetCull(!mat.doubleSided, head.mirrored);
+    if (lastMaterial_ != &mat || lastProgram_ != p->id) {
+        lastMaterial_ = &mat;
+        lastProgram_ = p->id;
+        ApplyMaterial(*p, mat, features);
+    }
+    instanceData_.clear();
+    const bool lit = features & ShaderFeature::Lit;
+    for (size_t k = first; k < last; ++k) {
+        Instance in;
+        in.model = items[k].renderer->transform().localToWorldMatrix();
+        if (lit) {
+            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(in.model)));
+            in.normal0 = Vec4(nm[0], 0);
+            in.normal1 = Vec4(nm[1], 0);
+            in.normal2 = Vec4(nm[2], 0);
+        }
+        instanceData_.push_back(in);
+    }
+    UploadMesh(*head.mesh);
+    if (head.mesh->gpu.indexCount == 0) return;
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(Instance)), instanceData_.data(),
+                   GL_STREAM_DRAW);
+    gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(head.mesh->gpu.indexCount), GL_UNSIGNED_INT, nullptr,
+                              GLsizei(instanceData_.size()));
+    ++stats.drawCalls;
+    stats.triangles += (long long)(head.mesh->gpu.indexCount / 3) * (long long)instanceData_.size();
+}
+
+void GlRenderer::DrawItem(const Item& it, Camera& cam, RenderStats& stats) {
+    const Material& mat = *it.material;
+    unsigned features = mat.shader()->features();
+    if (it.kind == 2) features = (features | ShaderFeature::ScreenSpace) & ~ShaderFeature::Lit;
+    if (it.kind == 1) features &= ~ShaderFeature::Lit;
+    Program* p = UseProgram(features);
+    if (!p) return;
 
     int blend = BlendOf(mat.blendMode());
     bool opaque = blend == kOpaque;

@@ -20,15 +20,20 @@ class Texture;
 struct RenderStats;
 
 // World bounds of a renderer as a camera sees them, widened by the bend for curved materials.
-Bounds CulledBounds(const Renderer& r, const Vec3& cameraPos);
+Bounds CulledBounds(const Renderer& r, const Bounds& world, const Vec3& cameraPos);
 struct Frustum {
     Vec4 planes[6];
     explicit Frustum(const Mat4& viewProj);
     bool Intersects(const Bounds& b) const;
 };
 bool InFrustum(const Mat4& viewProj, const Bounds& b);
-// Renderers this camera draws (layer and frustum), in registry order; marks each visible.
-void CollectVisible(const Camera& cam, std::vector<Renderer*>& out);
+// Renderers this camera draws (layer and frustum) with their world bounds, in registry order;
+// marks each visible.
+struct Seen {
+    Renderer* renderer;
+    Bounds bounds;
+};
+void CollectVisible(const Camera& cam, std::vector<Seen>& out);
 
 class GlRenderer {
   public:
@@ -46,13 +51,25 @@ class GlRenderer {
         int uLightDir, uLightColor, uAmbient, uMainTex, uMainTex2;
         uint64_t cameraEpoch = 0;
     };
-    struct Item;
+    struct Item {
+        Renderer* renderer;
+        const Material* material;
+        const Mesh* mesh;  // null for particles and overlays
+        int queue;
+        int order;
+        float distance;
+        int kind;  // 0 mesh, 1 particles, 2 overlay
+        bool mirrored;
+    };
     Program* GetProgram(unsigned features);
     void UploadMesh(const Mesh& m);
     void BindTexture(int unit, const Texture* t);
     void DrawCamera(Camera& cam, RenderStats& stats);
     void DrawItem(const Item& it, Camera& cam, RenderStats& stats);
     void ApplyMaterial(Program& p, const Material& mat, unsigned features);
+    // Draws items [first, last), which share a mesh, a material and their winding, in one call.
+    void DrawInstanced(const std::vector<Item>& items, size_t first, size_t last, RenderStats& stats);
+    Program* UseProgram(unsigned features);
     void SetBlend(int mode, bool depthTest, bool depthWrite);
     void SetCull(bool on, bool mirrored);
 
@@ -69,6 +86,14 @@ class GlRenderer {
     int blend_ = -1, depthTest_ = -1, depthWrite_ = -1, cull_ = -1, front_ = -1;
     unsigned boundProgram_ = 0;
     unsigned boundVao_ = 0;
+    unsigned instanceVbo_ = 0;
+    struct Instance {
+        Mat4 model{1};
+        Vec4 normal0{1, 0, 0, 0}, normal1{0, 1, 0, 0}, normal2{0, 0, 1, 0};
+    };
+    std::vector<Instance> instanceData_;
+    std::vector<Seen> visible_;  // per camera, kept to reuse their storage
+    std::vector<Item> items_;
     const Material* lastMaterial_ = nullptr;  // its values are set in lastProgram_
     unsigned lastProgram_ = 0;
 };

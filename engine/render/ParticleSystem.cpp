@@ -27,6 +27,7 @@ std::shared_ptr<Material> DefaultParticleMaterial() {
 }  // namespace
 
 ParticleSystem::ParticleSystem() : rng_(NextSeed()) {
+    kind_ = Kind::Particles;
     materials_.push_back(DefaultParticleMaterial());
 }
 

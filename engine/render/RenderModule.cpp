@@ -51,7 +51,7 @@ void RenderModule::DrawFrame() {
         gl_->DrawFrame(stats_);
     } else {
         // The null backend draws nothing but answers the same visibility questions.
-        std::vector<Renderer*> seen;
+        std::vector<Seen> seen;
         for (Camera* c : Camera::allCameras()) {
             ++stats_.cameras;
             CollectVisible(*c, seen);

@@ -12,7 +12,7 @@ std::vector<Renderer*>& Registry() {
 }  // namespace
 
 Renderer::Renderer(const Renderer& o)
-    : Component(o), sortingOrder(o.sortingOrder), materials_(o.materials_) {}
+    : Component(o), sortingOrder(o.sortingOrder), kind_(o.kind_), materials_(o.materials_) {}
 
 Renderer::~Renderer() {
     OnDisable();
@@ -102,8 +102,9 @@ Mesh* MeshFilter::mesh() {
 }
 
 const Mesh* MeshRenderer::drawnMesh() const {
-    if (MeshFilter* f = GetComponent<MeshFilter>(); f && f->sharedMesh) return f->sharedMesh.get();
-    return mesh.get();
+    if (mesh) return mesh.get();
+    MeshFilter* f = GetComponent<MeshFilter>();
+    return f ? f->sharedMesh.get() : nullptr;
 }
 
 Bounds MeshRenderer::localBounds() const {
@@ -112,6 +113,7 @@ Bounds MeshRenderer::localBounds() const {
 }
 
 FullScreenOverlay::FullScreenOverlay() {
+    kind_ = Kind::Overlay;
     materials_.push_back(Material::Create("Overlay"));
 }
 

@@ -52,8 +52,11 @@ class Renderer : public Component {
 
     // Internal to the renderer.
     void SetVisible(bool v) { visible_ = v; }
+    enum class Kind { Mesh, Particles, Overlay, Text, Other };
+    Kind kind() const { return kind_; }
 
   protected:
+    Kind kind_ = Kind::Other;
     std::vector<std::shared_ptr<Material>> materials_;
     bool instanced_ = false;
     bool visible_ = false;
@@ -81,7 +84,8 @@ class MeshFilter : public Component {
 class MeshRenderer : public Renderer {
     KV_COMPONENT(MeshRenderer)
   public:
-    // The mesh: this object's MeshFilter's if it has one, else the one set here.
+    MeshRenderer() { kind_ = Kind::Mesh; }
+    // The mesh: the one set here, else this object's MeshFilter's.
     std::shared_ptr<Mesh> mesh;
     const Mesh* drawnMesh() const;
     Bounds localBounds() const override;

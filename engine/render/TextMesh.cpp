@@ -175,6 +175,7 @@ std::shared_ptr<Material> DefaultTextMaterial() {
 }  // namespace
 
 TextMesh::TextMesh() : font_(Font::Default()) {
+    kind_ = Kind::Text;
     materials_.push_back(DefaultTextMaterial());
 }
 

@@ -284,3 +284,48 @@ TEST_F(DrawTest, ParticlesDrawAsCameraFacingQuadsWhereTheyAre) {
 
 }  // namespace
 }  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// Many objects with one mesh and one material are drawn together: each must still be where and
+// how its own transform says, mirrored and bent ones included.
+TEST_F(DrawTest, ObjectsSharingAMeshAndMaterialEachAppearAtTheirPlace) {
+    auto mesh = Mesh::Box();
+    auto flat = Material::Create("Unlit/Color", {1, 0.5f, 0});
+    std::vector<Vec3> spots;
+    for (int x = -3; x <= 3; ++x)
+        for (int y = -2; y <= 2; ++y) spots.push_back({x * 2.2f, y * 2.2f, 30});
+    for (size_t i = 0; i < spots.size(); ++i) {
+        auto* r = stage->Add(mesh, spots[i], flat);
+        if (i % 3 == 0) r->transform().setLocalScale({-1.2f, 1, 1});  // mirrored ones form their own run
+        if (i % 4 == 0) r->transform().setEulerAngles({0, 30, 0});
+    }
+    stage->render->DrawFrame();
+    EXPECT_LT(stage->render->stats().drawCalls, int(spots.size()));
+    for (const Vec3& s : spots) EXPECT_TRUE(Near(stage->PixelAt(s), {1, 0.5f, 0})) << s.x << "," << s.y;
+    Vec3 gap = stage->camera->WorldToScreenPoint({1.1f, 1.1f, 28});
+    EXPECT_TRUE(Near(stage->Pixel(int(gap.x), int(gap.y)), Stage::kBackground));
+
+    // Bent and lit, the batch follows the bend like a single draw does.
+    Shader::SetGlobalVector("_QOffset", {40, 0, 0, 0});
+    auto bent = Material::Create("Custom/bend lm emiss", {0, 1, 0});
+    for (int i = 0; i < 4; ++i) stage->Add(mesh, {-6.f + i * 4.f, -6, 60}, bent);
+    auto lit = Material::Create("Diffuse", {1, 1, 1});
+    for (int i = 0; i < 4; ++i) stage->Add(mesh, {-6.f + i * 4.f, 9, 40}, lit);
+    stage->Add(Mesh::Box(), {10, 9, 40}, lit);  // alone with its mesh: drawn singly
+    stage->render->DrawFrame();
+    Color single = stage->PixelAt({10, 9, 39.5f});
+    const float shift = 40 * 0.3f * 0.3f;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(Near(stage->PixelAt({-6.f + i * 4.f + shift, -6, 60}), {0, 1, 0})) << i;
+        Color c = stage->PixelAt({-6.f + i * 4.f, 9, 40 - 0.5f});
+        EXPECT_GT(c.r, 0.2f) << i;  // lit faces: ambient plus the sun, never black
+        EXPECT_NEAR(c.r, c.g, 0.02f) << i;  // a white material stays grey
+        EXPECT_NEAR(c.r, c.b, 0.08f) << i;
+        EXPECT_TRUE(Near(c, single, 0.02f)) << Str(c) << " drawn together, " << Str(single) << " alone";
+    }
+}
+
+}  // namespace
+}  // namespace kv::test
