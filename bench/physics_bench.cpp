@@ -140,6 +140,7 @@ struct RuntimeWorld {
                 vehicles[i]->MovePosition(kv::Vec3(p.x, p.y, z));
         }
         physics->FixedStep(kDt);
+        ++engine.clock().fixedStepCount;  // as the engine counts steps: the next rays sync once again
     }
 };
 
