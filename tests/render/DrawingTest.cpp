@@ -320,7 +320,7 @@ TEST_F(DrawTest, ObjectsSharingAMeshAndMaterialEachAppearAtTheirPlace) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(Near(stage->PixelAt({-6.f + i * 4.f + shift, -6, 60}), {0, 1, 0})) << i;
         Color c = stage->PixelAt({-6.f + i * 4.f, 9, 40 - 0.5f});
-        EXPECT_GT(c.r, 0.2f) << i;  // lit faces: ambient plus the sun, never black
+        EXPECT_GT(c.r, 0.2f) << i;          // lit faces: ambient plus the sun, never black
         EXPECT_NEAR(c.r, c.g, 0.02f) << i;  // a white material stays grey
         EXPECT_NEAR(c.r, c.b, 0.08f) << i;
         EXPECT_TRUE(Near(c, single, 0.02f)) << Str(c) << " drawn together, " << Str(single) << " alone";

@@ -2,11 +2,14 @@
 // and the null backend's visibility. None of these need a GPU.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "DrawFixture.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Vibration.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/TextMesh.h"
 
 namespace kv::test {
@@ -273,6 +276,42 @@ TEST_F(NullStage, ParticlesEmitBurstStopAndDie) {
     auto* copy = stage.engine.Instantiate(o)->GetComponent<ParticleSystem>();
     EXPECT_EQ(copy->particleCount(), 0);
     EXPECT_EQ(copy->emissionRate(), 10);
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST(TextureTest, PngFilesLoadBottomRowFirstAndBadFilesFallBack) {
+    // A 2x2 image written top row first: red, green over blue, white.
+    std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const std::string path = (std::filesystem::temp_directory_path() / "kv_tex.png").string();
+    ASSERT_TRUE(Screenshot::WritePng(path, rgba, 2, 2));
+    auto t = Texture::Load(path);
+    ASSERT_EQ(t->width(), 2);
+    EXPECT_EQ(t->GetPixel(0, 1), Color(1, 0, 0, 1));  // the file's top row is v = 1
+    EXPECT_EQ(t->GetPixel(0, 0), Color(0, 0, 1, 1));
+    std::filesystem::remove(path);
+
+    Log::ResetCounters();
+    auto missing = Texture::Load(path);
+    EXPECT_EQ(missing, Texture::Missing());
+    EXPECT_EQ(Log::WarningCount(), 1);
+    EXPECT_EQ(Texture::LoadContent("../../etc/passwd"), Texture::Missing());
+}
+
+TEST(PlatformTest, VibrationAndScreenSettingsWorkWithoutDevices) {
+    int before = Vibration::requestCount();
+    Vibration::Vibrate();
+    Handheld::Vibrate();
+    EXPECT_EQ(Vibration::requestCount(), before + 2);
+    Screen::setSleepTimeout(SleepTimeout::NeverSleep);
+    EXPECT_EQ(Screen::sleepTimeout(), SleepTimeout::NeverSleep);
+    Screen::SetSize(0, 0);  // a minimised window reports nothing: the last size stays
+    EXPECT_GT(Screen::width(), 0);
+    Vibration::Shutdown();
 }
 
 }  // namespace
