@@ -54,12 +54,14 @@ class Camera : public Component {
 
     // Screen points are in pixels, origin at the bottom-left; z is the distance from the camera.
     Ray ScreenPointToRay(const Vec3& screenPoint) const;
+    Ray ScreenPointToRay(const Vec2& screenPoint) const { return ScreenPointToRay(Vec3(screenPoint, 0)); }
     Ray ViewportPointToRay(const Vec3& viewportPoint) const;
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     Vec3 WorldToViewportPoint(const Vec3& world) const;
     Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     Vec3 ScreenToViewportPoint(const Vec3& screen) const;
+    Vec3 ScreenToViewportPoint(const Vec2& screen) const { return ScreenToViewportPoint(Vec3(screen, 0)); }
     Vec3 ViewportToScreenPoint(const Vec3& viewport) const;
 
     bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
