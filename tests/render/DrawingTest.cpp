@@ -329,3 +329,29 @@ TEST_F(DrawTest, ObjectsSharingAMeshAndMaterialEachAppearAtTheirPlace) {
 
 }  // namespace
 }  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST_F(DrawTest, AnObjectsOwnMaterialChangesOnlyThatObject) {
+    auto mesh = Mesh::Box();
+    auto shared = Material::Create("Unlit/Color", {1, 1, 1});
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 5; ++i) boxes.push_back(stage->Add(mesh, {-4.f + 2 * i, 0, 20}, shared));
+    boxes[2]->material()->SetColor("_TintColor", {1, 0, 0, 1});
+    stage->render->DrawFrame();
+    for (int i = 0; i < 5; ++i) {
+        Color want = i == 2 ? Color(1, 0, 0) : Color(1, 1, 1);
+        EXPECT_TRUE(Near(stage->PixelAt({-4.f + 2 * i, 0, 20}), want))
+            << i << " " << Str(stage->PixelAt({-4.f + 2 * i, 0, 20}));
+    }
+    // Destroying objects mid-run frees what they drew with and leaves the rest in place.
+    stage->engine.Destroy(&boxes[0]->gameObject());
+    stage->engine.Tick(0.02f);  // drawn once more, then removed at the end of the frame
+    stage->render->DrawFrame();
+    EXPECT_TRUE(Near(stage->PixelAt({-4, 0, 20}), Stage::kBackground));
+    EXPECT_TRUE(Near(stage->PixelAt({0, 0, 20}), {1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace kv::test
