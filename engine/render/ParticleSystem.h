@@ -26,7 +26,7 @@ class ParticleSystem : public Renderer {
     struct Particle {
         Vec3 position{0};
         Vec3 velocity{0};
-        Color color = Color::white();
+        Color color = Color::white();  // at birth; drawn faded toward endColor over its life
         float size = 1;
         float lifetime = 1;  // total
         float age = 0;
