@@ -4,9 +4,9 @@
 
 #include "engine/core/Time.h"
 #include "game/mobs/PlaneMovement.h"
+#include "game/mobs/TrafficFixture.h"
 #include "game/player/CarMovement.h"
 #include "game/world/MoveItForward.h"
-#include "game/mobs/TrafficFixture.h"
 
 namespace {
 
@@ -49,8 +49,9 @@ TEST_F(TrafficTest, NormalTrucksFillEveryLaneAheadAndRetireBehind) {
 
 TEST_F(TrafficTest, SpeedPassFollowsTheLaneFactors) {
     MobManager* mm = MakeSpawner();
+    mm->generationOn = false;
     Frames(2);
-    for (int lane = 0; lane < 4; ++lane) mm->AddTruck(lane, false, false, 1);
+    for (int lane = 0; lane < 4; ++lane) mm->AddTruck(lane, lane % 2 == 1, false, 1);
     Frames(1);
     const float s = 25 * 0.01f + 38;
     const float expected[4] = {0.5f * 0.7f * s, 0.5f * s, 0.5f * s, 0.5f * 0.7f * s};
@@ -136,12 +137,13 @@ TEST_F(TrafficTest, AnEmptyPoolLeavesTheLaneDueAndIsRetriedNextFrame) {
     for (MobContainer* c : {&mm->trucksContainer, &mm->semiTrucksContainer})
         while (Mob* m = c->GetFree(false)) taken.push_back(m);
     mm->_lastTruckTime.fill(0);
-    Frames(10);
+    Frames(70);  // lanes 0 and 1 are due by now
     EXPECT_EQ(mm->mobCount, 0);
     for (float t : mm->_lastTruckTime) EXPECT_FLOAT_EQ(t, 0);
 
+    // Draws that ask for a trailer keep failing; the first plain-truck draw takes the one back.
     mm->trucksContainer.Discharge(taken.front());
-    Frames(1);
+    for (int i = 0; i < 60 && mm->mobCount == 0; ++i) Frames(1);
     EXPECT_EQ(mm->mobCount, 1);
     EXPECT_GT(mm->_lastTruckTime[0] + mm->_lastTruckTime[1] + mm->_lastTruckTime[2], 0.f);
 }

@@ -1,6 +1,6 @@
 // A level-like scene in a few lines: an engine with physics, the game's layers and traffic
-// templates, a profile on a fresh store in a temp folder, and a player manager that is only a holder for the car
-// object and its speed (its own run logic is kept asleep on an inactive object).
+// templates, a profile on a fresh store in a temp folder, and a player manager that is only a holder for the
+// car object and its speed (its own run logic is kept asleep on an inactive object).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,14 +10,14 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/PrefsStore.h"
 #include "game/GameRegistration.h"
 #include "game/mobs/MobManager.h"
 #include "game/player/PlayerManager.h"
-#include "engine/prefs/PrefsStore.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/ResourcesManager.h"
-#include "prefs/TempDir.h"
 #include "game/world/WorldManager.h"
+#include "prefs/TempDir.h"
 
 class TrafficTest : public ::testing::Test {
   protected:
@@ -29,6 +29,7 @@ class TrafficTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
         GameSettings::Restart();
+        engine.AddModule(std::make_unique<kv::InputModule>());
         engine.AddModule(std::make_unique<kv::PhysicsModule>());
         RegisterGameComponents();
         InstallGameContent(engine);

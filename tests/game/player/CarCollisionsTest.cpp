@@ -4,11 +4,11 @@
 
 #include "engine/physics/Physics.h"
 #include "game/mobs/CollisionLayers.h"
+#include "game/mobs/TrafficFixture.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
-#include "game/mobs/TrafficFixture.h"
 
 using kv::Vec3;
 

@@ -6,13 +6,13 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/mobs/CollisionLayers.h"
+#include "game/mobs/TrafficFixture.h"
 #include "game/player/ButtonsControl.h"
 #include "game/player/CarMovement.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/MirvakInputManager.h"
 #include "game/player/Touchable.h"
 #include "game/profile/GameSettings.h"
-#include "game/mobs/TrafficFixture.h"
 
 using kv::Input;
 using kv::TouchPhase;
