@@ -5,7 +5,11 @@
 #include <memory>
 #include <string>
 
+// The counter's sized delete frees what its new allocated; GCC cannot see that through inlining.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "bench/AllocCounter.h"
+#pragma GCC diagnostic pop
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -121,3 +125,5 @@ static void BM_FrameBusiestTraffic(benchmark::State& state) {
     Run(state, Traffic::Busiest);
 }
 BENCHMARK(BM_FrameBusiestTraffic);
+
+BENCHMARK_MAIN();
