@@ -1,5 +1,6 @@
 // Frames per second of the offscreen renderer on a scene of 3,000 boxes at 1280x720 (on Mesa's
-// software renderer when there is no GPU), straight and with the world bent.
+// software renderer when there is no GPU): sharing one mesh (drawn instanced), with the world
+// bent, and each with its own mesh (one draw call per box).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kBoxes = 3000;
 
-void DrawBoxes(benchmark::State& state, const char* shader, bool bent) {
+void DrawBoxes(benchmark::State& state, const char* shader, bool bent, bool ownMeshes = false) {
     kv::HeadlessContext ctx;
     if (!ctx.Create(kWidth, kHeight)) {
         state.SkipWithError("no EGL device for offscreen drawing");
@@ -48,7 +49,7 @@ void DrawBoxes(benchmark::State& state, const char* shader, bool bent) {
         o->transform().setPosition({(col - 14.5f) * 3.f, 0.5f, row * 4.f});
         o->transform().setLocalScale({1.5f, 1 + (i % 5) * 0.5f, 2.5f});
         auto* r = o->AddComponent<kv::MeshRenderer>();
-        r->mesh = box;
+        r->mesh = ownMeshes ? kv::Mesh::Box() : box;  // own meshes: one draw call each
         r->setSharedMaterial(mats[i % 4]);
     }
     render->DrawFrame();  // uploads and compiles outside the timing
@@ -73,9 +74,13 @@ void BM_Boxes3000(benchmark::State& state) {
 void BM_Boxes3000Bent(benchmark::State& state) {
     DrawBoxes(state, "Custom/bend lm spec", true);
 }
+void BM_Boxes3000OwnMeshes(benchmark::State& state) {
+    DrawBoxes(state, "Diffuse", false, true);
+}
 
 BENCHMARK(BM_Boxes3000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_Boxes3000Bent)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Boxes3000OwnMeshes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 
