@@ -69,6 +69,9 @@ class Renderer : public Component {
 class MeshFilter : public Component {
     KV_COMPONENT(MeshFilter)
   public:
+    MeshFilter() = default;
+    // A copy shares the mesh and makes its own again if it edits it.
+    MeshFilter(const MeshFilter& o) : Component(o), sharedMesh(o.sharedMesh) {}
     std::shared_ptr<Mesh> sharedMesh;
     // This object's own copy of the mesh (made on first call), for code that edits vertices.
     Mesh* mesh();

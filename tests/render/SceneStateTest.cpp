@@ -316,3 +316,21 @@ TEST(PlatformTest, VibrationAndScreenSettingsWorkWithoutDevices) {
 
 }  // namespace
 }  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+TEST_F(NullStage, EditingACopiedObjectsMeshLeavesTheOriginalAlone) {
+    SceneObject* o = stage.engine.CreateObject("panel");
+    auto* f = o->AddComponent<MeshFilter>();
+    f->setMesh(Mesh::Quad());
+    f->mesh()->vertices[0].x = -5;  // its own copy now
+    SceneObject* copy = stage.engine.Instantiate(o);
+    auto* cf = copy->GetComponent<MeshFilter>();
+    EXPECT_EQ(cf->sharedMesh, f->sharedMesh);
+    cf->mesh()->vertices[0].x = 7;
+    EXPECT_EQ(f->sharedMesh->vertices[0].x, -5);
+}
+
+}  // namespace
+}  // namespace kv::test
