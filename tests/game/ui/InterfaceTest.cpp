@@ -337,18 +337,17 @@ TEST_F(InterfaceTest, SaveMeCountdownRunsWhileFrozenAndItsEndLeavesTheRunSaved) 
     int games = GameSettings::totalGames();
 
     gui->EndGameMenu();
-    TimeCount* c = gui->licznikRepairMe.get();
-    ASSERT_NE(c, nullptr);
+    kv::Handle<TimeCount> c = gui->licznikRepairMe;
+    ASSERT_TRUE(c);
     EXPECT_FLOAT_EQ(c->timeToEnd, ResourcesManager::M_CarIsSmashed_D__time_counter);
     TickSeconds(5);
     EXPECT_EQ(kv::Time::timeScale(), 0.f);
     EXPECT_NEAR(c->timeToEnd, 5, 0.1f);
     EXPECT_FALSE(pm->saved());
-    TickSeconds(5.5f);
-    EXPECT_TRUE(c->finished);
-    EXPECT_TRUE(pm->saved());
+    // The frame the countdown ends in saves the run and leaves the level.
+    for (int i = 0; i < 600 && c; ++i) Tick();
+    EXPECT_FALSE(c);
     EXPECT_EQ(GameSettings::totalGames(), games + 1);
-    Tick();
     EXPECT_EQ(engine->activeSceneName(), "main_menu");
     EXPECT_EQ(kv::Time::timeScale(), 1.f);
 }

@@ -1,0 +1,86 @@
+// Pictures of the interface over a real level, for the project's documentation. Runs only when
+// KORVANE_SCREENSHOT_DIR names a folder (it draws offscreen, with no display):
+//   KORVANE_SCREENSHOT_DIR=docs/screenshots build/<dir>/tests/test_game
+//   --gtest_filter='InterfaceScreenshots.*'
+// KORVANE_SCREENSHOT_LEVEL picks the level scene (default level_fast_road).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/HeadlessContext.h"
+#include "engine/platform/Screen.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Screenshot.h"
+#include "game/GameRegistration.h"
+#include "game/profile/GameSettings.h"
+#include "game/ui/GuiManager.h"
+#include "prefs/TempDir.h"
+
+namespace {
+
+struct Shot {
+    const char* file;
+    int width, height;
+    int framesBefore;  // frames driven before the window opens
+    void (*open)(GuiManager&);
+};
+
+}  // namespace
+
+TEST(InterfaceScreenshots, HudPauseAndSaveMe) {
+    const char* outDir = std::getenv("KORVANE_SCREENSHOT_DIR");
+    if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
+    const char* lv = std::getenv("KORVANE_SCREENSHOT_LEVEL");
+    std::string level = lv && *lv ? lv : "level_fast_road";
+    std::filesystem::create_directories(outDir);
+
+    const Shot shots[] = {
+        {"hud-at-speed.png", 1280, 720, 900, nullptr},
+        {"pause.png", 1280, 720, 300, [](GuiManager& g) { g.PauseMenu(); }},
+        {"save-me.png", 1280, 720, 300, [](GuiManager& g) { g.EndGameMenu(); }},
+        {"hud-portrait.png", 720, 1280, 600, nullptr},
+        {"save-me-portrait.png", 720, 1280, 300, [](GuiManager& g) { g.EndGameMenu(); }},
+    };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.file);
+        kv::test::TempDir dir;
+        ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
+        GameSettings::Restart();
+        kv::Input::Reset();
+        RegisterGameComponents();
+        kv::HeadlessContext ctx;
+        ASSERT_TRUE(ctx.Create(s.width, s.height));
+        {
+            kv::Engine engine;
+            engine.AddModule(std::make_unique<kv::InputModule>());
+            engine.AddModule(std::make_unique<kv::PhysicsModule>());
+            engine.AddModule(std::make_unique<kv::RenderModule>(&ctx));
+            kv::Screen::SetSize(s.width, s.height);
+            InstallGameContent(engine);
+            kv::content::InstallSceneResolver(engine);
+            kv::Random::InitState(7);
+            ASSERT_TRUE(engine.LoadSceneNow(level));
+            for (int i = 0; i < s.framesBefore; ++i) engine.Tick(1.f / 60);
+            if (s.open) {
+                GuiManager* g = GuiManager::instance();
+                ASSERT_NE(g, nullptr);
+                s.open(*g);
+            }
+            for (int i = 0; i < 20; ++i) engine.Tick(1.f / 60);
+            std::string path = (std::filesystem::path(outDir) / s.file).string();
+            EXPECT_TRUE(kv::RenderSceneToPng(engine, path, s.width, s.height)) << path;
+        }
+        kv::Time::setTimeScale(1);
+        kv::PrefsStore::Instance().CloseWithoutSaving();
+    }
+}
