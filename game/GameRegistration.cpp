@@ -9,6 +9,7 @@
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
 
@@ -23,9 +24,11 @@ void RegisterGameComponents() {
     RegisterMobComponents();
     RegisterInputComponents();
     RegisterCollisionComponents();
+    RegisterUiComponents();
 }
 
 void InstallGameContent(kv::Engine& engine) {
     SetupCollisionLayers();
     InstallTrafficTemplates(engine);
+    InstallUiContent(engine);
 }
