@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HeadlessContext.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderModule.h"
@@ -99,7 +100,12 @@ int GameApp::Run() {
     } else {
         engine.AddModule(std::make_unique<kv::RenderModule>());
     }
+    if (!m.window) kv::Screen::SetSize(o.width, o.height);  // nothing else sizes the screen headless
     engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
+    // Going to the background is a save point; the game itself pauses through its own listeners.
+    int pauseSub = kv::Application::OnPause([](bool paused) {
+        if (paused) kv::PrefsStore::Instance().Save();
+    });
 
     RegisterGameComponents();
     InstallGameContent(engine);
@@ -123,6 +129,11 @@ int GameApp::Run() {
         if (kv::Application::quitRequested()) break;
         float dt = step;
         if (m.window && o.fixedDt <= 0) dt = m.window->PaceFrame();
+        if (m.window && kv::Application::isPaused()) {
+            // In the background nothing runs but the event pump that brings us back.
+            engine.GetModule<kv::InputModule>()->BeginFrame();
+            continue;
+        }
         if (m.autopilot) m.autopilot->BeforeFrame(engine);
         engine.Tick(dt);
         kv::PrefsStore::Instance().Tick(dt);
@@ -138,6 +149,7 @@ int GameApp::Run() {
         !kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
         std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
 
+    kv::Application::Unsubscribe(pauseSub);
     GameStart::OnQuit();
     bool saved = kv::PrefsStore::Instance().Save();
 
