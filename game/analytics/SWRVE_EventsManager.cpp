@@ -12,3 +12,7 @@ void SWRVE_EventsManager::Controls(bool swipe) { (void)swipe; }
 
 void SWRVE_EventsManager::OutOfHealth_WhenPlayer_TryTo_Fix() {}
 void SWRVE_EventsManager::UiEvent(const std::string& name) { (void)name; }
+void SWRVE_EventsManager::Crash() {}
+void SWRVE_EventsManager::OutOfHealthToContinue() {}
+void SWRVE_EventsManager::OutOfGas() {}
+void SWRVE_EventsManager::OutOfGasFirstTime() {}

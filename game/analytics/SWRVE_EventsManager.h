@@ -20,4 +20,9 @@ class SWRVE_EventsManager {
     static void OutOfHealth_WhenPlayer_TryTo_Fix();
     // An interface event ("RateSystem" when the rate window opens).
     static void UiEvent(const std::string& name);
+    // The run state: the car was wrecked; no health pack left to continue; out of fuel.
+    static void Crash();
+    static void OutOfHealthToContinue();
+    static void OutOfGas();
+    static void OutOfGasFirstTime();
 };

@@ -2,3 +2,4 @@
 
 void AttachWheels::TurnOnWidmo() {}
 void AttachWheels::TurnOffWidmo() {}
+void AttachWheels::setFromIndex(int) {}

@@ -8,4 +8,6 @@ class AttachWheels : public kv::Component {
   public:
     void TurnOnWidmo();
     void TurnOffWidmo();
+    // Puts the stored wheel set on the car (the car-parts subsystem fills it in).
+    void setFromIndex(int index);
 };

@@ -2,3 +2,4 @@
 
 void CarPaintChange::TurnOnWidmo() {}
 void CarPaintChange::TurnOfWidmo() {}
+void CarPaintChange::setFromIndex(int) {}

@@ -8,4 +8,6 @@ class CarPaintChange : public kv::Component {
   public:
     void TurnOnWidmo();
     void TurnOfWidmo();
+    // Paints the car with the stored paint (the car-parts subsystem fills it in).
+    void setFromIndex(int index);
 };

@@ -1,0 +1,68 @@
+#include "game/camera/CameraFX.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/player/CarMovement.h"
+#include "game/player/PlayerManager.h"
+#include "game/ui/GuiManager.h"
+#include "game/world/WorldManager.h"
+
+void CameraFX::Awake() {
+    SetInstance(this);
+}
+
+void CameraFX::Start() {
+    if (!woken_) WakeUp();
+}
+
+void CameraFX::WakeUp() {
+    woken_ = true;
+    gameObject().SetActive(true);
+    if (WorldManager* w = WorldManager::instance()) sunset = w->sunset;
+    superWindOff();
+}
+
+void CameraFX::Sleep() {
+    woken_ = false;
+    gameObject().SetActive(false);
+}
+
+namespace {
+void SetWind(kv::SceneObject* wind, float rate, float speed, float alpha) {
+    kv::ParticleSystem* ps = wind ? wind->GetComponentInChildren<kv::ParticleSystem>(true) : nullptr;
+    if (!ps) return;
+    ps->setEmissionRate(rate);
+    ps->startSpeed = speed;
+    ps->startColor = kv::Color(1, 1, 1, alpha);
+}
+}  // namespace
+
+void CameraFX::superWindOn() {
+    SetWind(wind.get(), 25, 80, 0.75f);
+    if (GuiManager* g = GuiManager::instance()) g->planeShake = 0.015f;
+}
+
+void CameraFX::superWindOff() {
+    SetWind(wind.get(), 5, 50, 35.0f / 256.0f);
+    if (GuiManager* g = GuiManager::instance()) g->planeShake = 0;
+}
+
+kv::Color CameraFX::TintFor(float d, float lerpTurbo, bool sunsetLight) {
+    const float e = d * d * 0.5f + 0.105f;
+    const float g = e * 0.25f + lerpTurbo * 1.4f;
+    if (sunsetLight) return kv::Color(e, g, lerpTurbo * 1.1f, 1);
+    return kv::Color(e * 0.25f, g + 0.02f, lerpTurbo * 1.1f + 0.05f, 1);
+}
+
+void CameraFX::Update() {
+    PlayerManager* pm = PlayerManager::instance();
+    const float d = pm ? pm->damage() : 0;
+    CarMovement* cm = pm ? pm->carMovement() : nullptr;
+    const float turbo = cm ? cm->turbo() : 1;
+    _lerpTurbo = kv::Lerp(_lerpTurbo, turbo - 1 > 0 ? 0.25f : 0.0f, kv::Clamp01(2 * kv::Time::deltaTime()));
+    kv::SceneObject* screen = damageScreen.get();
+    kv::Renderer* r = screen ? screen->GetComponent<kv::Renderer>() : nullptr;
+    if (!r) return;
+    if (kv::Material* m = r->material()) m->SetColor("_TintColor", TintFor(d, _lerpTurbo, sunset));
+}

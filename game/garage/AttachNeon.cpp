@@ -1,0 +1,3 @@
+#include "game/garage/AttachNeon.h"
+
+void AttachNeon::setFromIndex(int) {}

@@ -1,0 +1,4 @@
+#include "game/garage/AttachSpoiler.h"
+
+void AttachSpoiler::setFromIndexFrontSpoiler(int) {}
+void AttachSpoiler::setFromIndexRearSpoiler(int) {}

@@ -1,0 +1,5 @@
+#include "game/pickups/ChestManager.h"
+
+kv::SceneObject* ChestManager::GetFree(ChestType) {
+    return nullptr;
+}

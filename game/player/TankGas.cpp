@@ -1,0 +1,13 @@
+#include "game/player/TankGas.h"
+
+#include "game/profile/GameSettings.h"
+
+void TankGas::Awake() {
+    id = ListenerId;
+}
+
+void TankGas::UpdateMenu() {
+    free = GameSettings::freeGas();
+    if (kv::SceneObject* f = Free.get()) f->SetActive(free);
+    if (kv::SceneObject* c = ForCash.get()) c->SetActive(!free);
+}

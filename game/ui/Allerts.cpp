@@ -1,0 +1,5 @@
+#include "game/ui/Allerts.h"
+
+void Allerts::speedAllert(float, const std::string&) {}
+void Allerts::ChestMultiplier() {}
+void Allerts::ClearAll() {}
