@@ -158,7 +158,7 @@ TEST_F(ScenarioTest, FirstNormalRunPlaysTrucksDroppingCranesThenWaitsForTheBossR
     EXPECT_NEAR(When("mode Nothing"), 30, kTol);  // cranes: traffic stopped
     EXPECT_NEAR(When("group 3"), 30, kTol);
     EXPECT_NEAR(When("crane on"), 30, kTol);   // the road was already clear
-    EXPECT_NEAR(When("crane off"), 45, kTol);  // 10 s x 1.5 below ten games
+    EXPECT_NEAR(When("crane off", 31), 45, kTol);  // 10 s x 1.5 below ten games
     EXPECT_NEAR(When("phase ChopperEnumerator"), 47.2, kTol);
     EXPECT_NEAR(When("group 2"), 47.2, kTol);
     // The boss road is laid 3 s after the request and polled every second; the chopper 4 s later.
@@ -225,10 +225,10 @@ TEST_F(ScenarioTest, TenGamesAndMoreShortenTheCraneWaits) {
     EXPECT_EQ(Phases(), (std::vector<std::string>{"GenerateNormalTruks", "GenerateDropingTruks", "Cranes",
                                                   "GenerateDropingTruks", "Cranes", "ChopperEnumerator"}));
     // 20 s trucks, 10 s dropping, cranes 10 + 2.2 s, 25 s dropping, cranes 10 + 2.2 s.
-    EXPECT_NEAR(When("crane off"), 40, kTol);
+    EXPECT_NEAR(When("crane off", 31), 40, kTol);
     EXPECT_NEAR(When("mode DroppingTrucks", 41), 42.2, kTol);
     EXPECT_NEAR(When("crane off", 50), 77.2, kTol);
-    EXPECT_NEAR(When("phase ChopperEnumerator"), 79.4, kTol);
+    EXPECT_NEAR(When("phase ChopperEnumerator"), 79.4, 3 * kTol);  // each wait ends on a frame
 }
 
 TEST_F(ScenarioTest, CranePhaseWithTrafficWaitsForAtMostTwoRecords) {
@@ -247,7 +247,8 @@ TEST_F(ScenarioTest, CranePhaseWithTrafficWaitsForAtMostTwoRecords) {
     Run(0.3);
     EXPECT_TRUE(ChestBehaviour::crane);
     EXPECT_LE(When("crane on") - cleared, 0.1 + kTol);
-    EXPECT_NEAR(When("crane off"), 45, kTol);  // the phase's own wait is unchanged
+    Run(13);
+    EXPECT_NEAR(When("crane off", 31), 45, kTol);  // the phase's own wait is unchanged
 }
 
 TEST_F(ScenarioTest, CraneChestsStayOffWhenTheRoadNeverEmptiesInTime) {
