@@ -6,12 +6,14 @@
 #include "engine/render/RenderRegistration.h"
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobRegistration.h"
+#include "game/modes/ModesRegistration.h"
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
 #include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
+#include "game/world/WorldRegistration.h"
 
 // Each subsystem adds its registration call here, one line each.
 void RegisterGameComponents() {
@@ -25,10 +27,17 @@ void RegisterGameComponents() {
     RegisterInputComponents();
     RegisterCollisionComponents();
     RegisterUiComponents();
+    RegisterModesComponents();
+    RegisterWorldComponents();
+    RegisterPlayerComponents();
+    RegisterCameraComponents();
+    RegisterGarageComponents();
 }
 
 void InstallGameContent(kv::Engine& engine) {
     SetupCollisionLayers();
     InstallTrafficTemplates(engine);
     InstallUiContent(engine);
+    InstallModesContent(engine);
+    InstallWorldContent(engine);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 
 class AttachWheels : public kv::Component {
+    KV_COMPONENT(AttachWheels)
   public:
     void TurnOnWidmo();
     void TurnOffWidmo();

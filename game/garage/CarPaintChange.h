@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 
 class CarPaintChange : public kv::Component {
+    KV_COMPONENT(CarPaintChange)
   public:
     void TurnOnWidmo();
     void TurnOfWidmo();
