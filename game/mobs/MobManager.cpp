@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/PoliceMovement.h"
+#include "game/pickups/ChestBehaviour.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -464,7 +465,10 @@ void MobManager::AddStationaryChest(ChestType kind, int side, int count) {
         if (!chest) return;
         chest->transform().SetPositionAndRotation(
             kv::Vec3(sgn * 5.5f, 0.675f, z0 + spawnChestOffset * float(i)), kv::AngleAxis(sgn, kv::kForward));
-        chest->SetActive(true);
+        if (ChestBehaviour* cb = chest->GetComponent<ChestBehaviour>())
+            cb->SetUpStacionary();
+        else
+            chest->SetActive(true);
     }
 }
 

@@ -13,3 +13,5 @@ void ChestBehaviour::SetUpCrain(kv::Transform& parent) {
 void ChestBehaviour::SetUpDrum(kv::Transform& parent) {
     SetUpCrain(parent);
 }
+
+void ChestBehaviour::SetUpStacionary() { gameObject().SetActive(true); }

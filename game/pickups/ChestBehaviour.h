@@ -16,4 +16,6 @@ class ChestBehaviour : public kv::Component {
     // Activates the chest at the placement's world position and rotation (not attached to it).
     void SetUpCrain(kv::Transform& parent);
     void SetUpDrum(kv::Transform& parent);
+    // Activates the chest where it was placed, standing beside or on the road.
+    void SetUpStacionary();
 };

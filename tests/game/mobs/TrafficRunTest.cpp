@@ -10,6 +10,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/GameRegistration.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/ModesRegistration.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -18,11 +19,18 @@
 #include "game/world/WorldManager.h"
 #include "prefs/TempDir.h"
 
-// The fast-road level played headless for 5,000 frames with a seed and nobody steering.
+// An endless road level played headless for 5,000 frames with a seed and nobody steering. The
+// car stays in lane 2 and keeps running into the trucks ahead of it there; the truck damage is
+// tuned low so that it lasts the whole run.
 TEST(TrafficRun, TrafficFlowsInEveryLaneAndHitsTheCarAsTheRulesSay) {
-    const std::string level = kv::content::ContentDir() + "/scenes/level_fast_road.json";
-    std::string text;
-    if (!kv::content::ReadTextFile(level, text)) GTEST_SKIP() << "no level_fast_road scene yet";
+    std::string level, text;
+    for (const char* name : {"level_fast_road", "level_road_66"}) {
+        if (kv::content::ReadTextFile(kv::content::ContentDir() + "/scenes/" + name + ".json", text)) {
+            level = name;
+            break;
+        }
+    }
+    if (level.empty()) GTEST_SKIP() << "no endless road level";
 
     kv::test::TempDir dir;
     ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
@@ -31,49 +39,63 @@ TEST(TrafficRun, TrafficFlowsInEveryLaneAndHitsTheCarAsTheRulesSay) {
     engine.AddModule(std::make_unique<kv::PhysicsModule>());
     RegisterGameComponents();
     InstallGameContent(engine);
+    // Registering twice is harmless; the level's scenario part needs these.
+    RegisterModesComponents();
+    InstallModesContent(engine);
     kv::content::InstallSceneResolver(engine);
     kv::Random::InitState(2024);
     WorldManager::rand().Seed(2024);
-    ASSERT_TRUE(engine.LoadSceneNow("level_fast_road"));
-
-    MobManager* mm = MobManager::instance();
-    PlayerManager* pm = PlayerManager::instance();
-    ASSERT_NE(mm, nullptr);
-    ASSERT_NE(pm, nullptr);
+    ResourcesManager::TruckRearDMG = 0.05f;
+    ResourcesManager::TruckSideDMG = 0.05f;
+    ASSERT_TRUE(engine.LoadSceneNow(level));
 
     std::set<int> spawnLanes;
-    std::set<const Mob*> seenTrucks;
-    int retired = 0, hits = 0, badSteps = 0, prevCount = 0;
-    float prevDamage = 0;
+    int retired = 0, rearHits = 0, sideHits = 0, knockedAside = 0, thrownBack = 0, prevCount = 0;
+    float lastRear = 0, lastSide = 0, prevVz = 0;
+    int prevTrack = 2;
     for (int frame = 0; frame < 5000; ++frame) {
         engine.Tick(1.f / 60);
+        // Both are looked up every frame: a scene change would leave them behind.
+        MobManager* mm = MobManager::instance();
+        PlayerManager* pm = PlayerManager::instance();
+        ASSERT_TRUE(mm && pm) << "the level was left at frame " << frame;
+        ASSERT_FALSE(pm->killed()) << "wrecked at frame " << frame;
         kv::SceneObject* car = pm->player.get();
-        if (!car) continue;
+        CarMovement* cm = pm->carMovement();
+        CarCollisions* cc = car ? car->GetComponent<CarCollisions>() : nullptr;
+        kv::Rigidbody* rb = cm ? cm->body() : nullptr;
+        ASSERT_TRUE(cc && rb);
+
         const float carZ = car->transform().position().z;
-        for (const ActiveMob* r : mm->_mobs) {
-            if (!r->truck) continue;
-            if (seenTrucks.insert(r->truck).second || r->position().z > carZ + mm->spawnOffset - 40)
+        for (const ActiveMob* r : mm->_mobs)
+            if (r->truck && r->position().z > carZ + mm->spawnOffset - 20)
                 spawnLanes.insert(CarMovement::XToTrack(r->position().x));
-        }
         if (mm->mobCount < prevCount) retired += prevCount - mm->mobCount;
         prevCount = mm->mobCount;
-        if (pm->damage() > prevDamage + 1e-4f) {
-            ++hits;
-            const float step = pm->damage() - prevDamage;
-            CarCollisions* cc = car->GetComponent<CarCollisions>();
-            const bool known =
-                cc && (std::fabs(step - cc->SideTruckHitDamage) < 1e-3f ||
-                       std::fabs(step - cc->RearTruckHitDamage) < 1e-3f ||
-                       std::fabs(step - 4 * cc->RearTruckHitDamage) < 1e-3f || pm->damage() >= 1);
-            if (!known) ++badSteps;
+        EXPECT_EQ(mm->mobCount, int(mm->_mobs.size()));
+
+        if (cc->_lastRearCollision != lastRear) {
+            ++rearHits;
+            lastRear = cc->_lastRearCollision;
+            if (rb->velocity().z < prevVz) ++thrownBack;
         }
-        prevDamage = pm->damage();
+        if (cc->_lastSideCollision != lastSide) {
+            ++sideHits;
+            lastSide = cc->_lastSideCollision;
+            if (cm->track() != prevTrack) ++knockedAside;
+        }
+        prevTrack = cm->track();
+        prevVz = rb->velocity().z;
     }
+    PlayerManager* pm = PlayerManager::instance();
+    CarCollisions* cc = pm->player->GetComponent<CarCollisions>();
     EXPECT_EQ(spawnLanes, (std::set<int>{0, 1, 2, 3}));
-    EXPECT_GT(retired, 0);
-    EXPECT_GT(hits, 0);
-    EXPECT_EQ(badSteps, 0);
-    EXPECT_EQ(mm->mobCount, int(mm->_mobs.size()));
+    EXPECT_GT(retired, 3);
+    EXPECT_GT(rearHits, 5);
+    EXPECT_EQ(thrownBack, rearHits);
+    EXPECT_EQ(knockedAside, sideHits);
+    // Every hit cost the tuned damage and nothing else did.
+    EXPECT_NEAR(pm->damage(), (rearHits + sideHits) * cc->RearTruckHitDamage, 1e-3f);
 
     kv::PrefsStore::Instance().CloseWithoutSaving();
     ResourcesManager::ResetToDefaults();
