@@ -7,6 +7,7 @@
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobRegistration.h"
 #include "game/modes/ModesRegistration.h"
+#include "game/modes/ModesRegistration.h"
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
     RegisterCollisionComponents();
     RegisterUiComponents();
     RegisterModesComponents();
+    RegisterModesComponents();
     RegisterWorldComponents();
     RegisterPlayerComponents();
     RegisterCameraComponents();
@@ -38,6 +40,7 @@ void InstallGameContent(kv::Engine& engine) {
     SetupCollisionLayers();
     InstallTrafficTemplates(engine);
     InstallUiContent(engine);
+    InstallModesContent(engine);
     InstallModesContent(engine);
     InstallWorldContent(engine);
 }

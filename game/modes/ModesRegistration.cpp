@@ -44,4 +44,5 @@ void RegisterModesComponents() {
 
 void InstallModesContent(kv::Engine& engine) {
     BuildStarsDisplayTemplate(engine);
+    BuildLevelLookTemplates(engine);
 }

@@ -1,0 +1,114 @@
+// Every level of the table started as the executable starts it (through the loading scene), run
+// headless with a seed at a coarse frame step, the car kept whole and fuelled so that the run
+// lasts, and checked for a clean log and for the road groups its scenario asks for.
+//
+// KORVANE_LEVEL_RUN_SECONDS sets the game time per level (default 600).
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderModule.h"
+#include "game/GameRegistration.h"
+#include "game/GameStart.h"
+#include "game/mobs/MobManager.h"
+#include "game/modes/GamemodeManager.h"
+#include "game/modes/Level.h"
+#include "game/modes/LevelsManager.h"
+#include "game/player/PlayerManager.h"
+#include "game/profile/GameSettings.h"
+#include "game/profile/ProfileFixture.h"
+#include "game/world/WorldManager.h"
+
+namespace {
+
+struct LevelCase {
+    const char* spec;
+    const char* scene;
+    const char* scenario;
+    // Road groups the run must pass through, in this order. An endless run reaches the boss road
+    // and holds it for the chopper fight; the fight ends when the chopper leaves.
+    std::vector<int> groups;
+};
+
+double RunSeconds() {
+    if (const char* s = std::getenv("KORVANE_LEVEL_RUN_SECONDS")) return std::atof(s);
+    return 600;
+}
+
+// Whether `want` occurs in `seen` in order (other groups may come between).
+bool InOrder(const std::vector<int>& seen, const std::vector<int>& want) {
+    size_t i = 0;
+    for (int g : seen)
+        if (i < want.size() && g == want[i]) ++i;
+    return i == want.size();
+}
+
+std::string Join(const std::vector<int>& v) {
+    std::string s;
+    for (int g : v) s += (s.empty() ? "" : " ") + std::to_string(g);
+    return s;
+}
+
+class LevelRunTest : public ProfileTest {};
+
+TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
+    const std::vector<LevelCase> cases = {
+        {"endless:0", "level_fast_road", "GenerationScenarioNormal", {0, 1, 3, 2}},
+        {"endless:1", "level_night", "GenerationScenarioNormal", {0, 1, 3, 2}},
+        {"endless:2", "level_storm_drains", "GenerationScenarioNormal", {0, 1, 3, 2}},
+        {"career:0", "level_fast_road", "GenerationScenarioPursuitRun", {0, 2}},
+        {"career:1", "level_road_66", "GenerationScenarioGoldRun", {0, 1}},
+        {"career:2", "level_fast_road", "GenerationScenarioEscapeRun", {0, 2}},
+    };
+    const double seconds = RunSeconds();
+    const float step = 1.f / 30;
+    RegisterGameComponents();
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.spec);
+        kv::Log::ResetCounters();
+        LevelsManager::last_level() = nullptr;
+        kv::Engine engine;
+        engine.AddModule(std::make_unique<kv::InputModule>());
+        engine.AddModule(std::make_unique<kv::PhysicsModule>());
+        engine.AddModule(std::make_unique<kv::RenderModule>());
+        engine.AddModule(std::make_unique<kv::AudioModule>(false));
+        InstallGameContent(engine);
+        kv::content::InstallSceneResolver(engine);
+        kv::Random::InitState(7);
+        GameStart::Seed(7);
+        std::string error;
+        ASSERT_TRUE(GameStart::Begin(c.spec, error)) << error;
+
+        std::vector<int> groups;
+        long long frames = 0;
+        const long long maxFrames = (long long)(seconds / step * 1.5) + 600;
+        while (engine.clock().time < seconds && frames < maxFrames) {
+            engine.Tick(step);
+            ++frames;
+            // Keep the run going: no wreck, no empty tank.
+            if (PlayerManager* pm = PlayerManager::instance()) pm->_damage = 0;
+            GameSettings::gas(1.f);
+            if (WorldManager* w = WorldManager::instance())
+                if (groups.empty() || groups.back() != w->currentIndexListaListIter)
+                    groups.push_back(w->currentIndexListaListIter);
+        }
+        ASSERT_EQ(engine.activeSceneName(), c.scene);
+        GamemodeManager* gm = GamemodeManager::instance();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->currentScenario(), c.scenario);
+        EXPECT_GE(engine.clock().time, seconds - 1) << "the run froze after " << frames << " frames";
+        EXPECT_TRUE(InOrder(groups, c.groups)) << "road groups laid: " << Join(groups);
+        EXPECT_EQ(kv::Log::ErrorCount(), 0) << kv::Log::LastProblem();
+    }
+}
+
+}  // namespace
