@@ -7,7 +7,6 @@
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobRegistration.h"
 #include "game/modes/ModesRegistration.h"
-#include "game/modes/ModesRegistration.h"
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
@@ -29,7 +28,6 @@ void RegisterGameComponents() {
     RegisterCollisionComponents();
     RegisterUiComponents();
     RegisterModesComponents();
-    RegisterModesComponents();
     RegisterWorldComponents();
     RegisterPlayerComponents();
     RegisterCameraComponents();
@@ -40,7 +38,6 @@ void InstallGameContent(kv::Engine& engine) {
     SetupCollisionLayers();
     InstallTrafficTemplates(engine);
     InstallUiContent(engine);
-    InstallModesContent(engine);
     InstallModesContent(engine);
     InstallWorldContent(engine);
 }
