@@ -421,6 +421,7 @@ void MobManager::AddTruck(int track, bool trailer, bool dropping, float generati
     _truckInterval[size_t(track)] = NextInterval(
         track, generationOffsetMultipler * 1.2f * floatGenerationOffsetMultipler * (0.5f * u + 0.75f));
     Register(rec);
+    ++trucksSpawned;
 }
 
 void MobManager::AddPolice(int track, float generationOffsetMultipler) {
@@ -439,6 +440,7 @@ void MobManager::AddPolice(int track, float generationOffsetMultipler) {
     _truckInterval[size_t(track)] =
         NextInterval(track, floatGenerationOffsetMultipler * generationOffsetMultipler * (0.5f * u + 0.75f));
     Register(rec);
+    ++policeSpawned;
 }
 
 // ---- chests and bosses ----

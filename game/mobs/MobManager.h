@@ -72,6 +72,9 @@ class MobManager : public SingletonBehaviour<MobManager> {
     float _chestInterval = 2;
     bool secondLevel = false;
     bool _bossSpawned = false;
+    // Spawns so far in this scene (for run summaries).
+    long long trucksSpawned = 0;
+    long long policeSpawned = 0;
 
     // State of the pursuit and gold-run sequences.
     bool _pursuitSpawned = false;

@@ -71,6 +71,7 @@ void CarCollisions::OnCollisionEnter(const kv::Collision& c) {
                 cm->BlockSteeringFor(T);
                 pm->setDamage(pm->damage() + SideTruckHitDamage);
                 _lastSideCollision = now;
+                ++sideHits;
             }
         } else if (now > _lastRearCollision + T) {
             RearHit(now);
@@ -88,6 +89,7 @@ void CarCollisions::OnCollisionEnter(const kv::Collision& c) {
                                        rb->worldCenterOfMass() + kv::Vec3(0, -1.5f, 0) + kv::Vec3(1, 0, 0),
                                        kv::ForceMode::Impulse);
             _lastFrontCollision = now;
+            ++frontHits;
         }
     } else if (hitPart.CompareTag("bok")) {
         if (now > _lastSideCollision + T && now > _lastFrontCollision + T) {
@@ -102,6 +104,7 @@ void CarCollisions::OnCollisionEnter(const kv::Collision& c) {
                 cam->Shake(0.05f, 2, 0.925f);
             }
             _lastSideCollision = now;
+            ++sideHits;
         }
         Sparks(c, false);
     } else if (hitPart.CompareTag("tyl")) {
@@ -127,4 +130,5 @@ void CarCollisions::RearHit(float now) {
     }
     cm->EndTurbo();
     _lastRearCollision = now;
+    ++rearHits;
 }

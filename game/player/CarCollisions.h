@@ -23,6 +23,8 @@ class CarCollisions : public kv::Component {
     float SideTruckHitDamage = 0.1f;
     float RearTruckHitDamage = 0.1f;
     float chestDamage = 0.08f;
+    // Hits that took effect on this car, by kind (police side and rear hits count as side and rear).
+    int sideHits = 0, rearHits = 0, frontHits = 0;
 
     // chestDamage = the remote damage-chest value / the car's damage resistance.
     void SetupChestDamage();

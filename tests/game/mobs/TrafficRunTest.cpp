@@ -94,6 +94,8 @@ TEST(TrafficRun, TrafficFlowsInEveryLaneAndHitsTheCarAsTheRulesSay) {
     EXPECT_GT(rearHits, 5);
     EXPECT_EQ(thrownBack, rearHits);
     EXPECT_EQ(knockedAside, sideHits);
+    EXPECT_EQ(cc->rearHits + cc->sideHits, rearHits + sideHits);
+    EXPECT_GE(MobManager::instance()->trucksSpawned, retired + MobManager::instance()->mobCount);
     // Every hit cost the tuned damage and nothing else did.
     EXPECT_NEAR(pm->damage(), (rearHits + sideHits) * cc->RearTruckHitDamage, 1e-3f);
 
