@@ -44,6 +44,11 @@ GameApp::~GameApp() {
     impl_->window.reset();
 }
 
+std::chrono::steady_clock::time_point ProcessStart() {
+    static const auto start = std::chrono::steady_clock::now();
+    return start;
+}
+
 namespace {
 uint64_t TimeSeed() {
     return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^ 0x5deece66dULL;
@@ -89,7 +94,7 @@ int GameApp::Run() {
     }
     if (m.window) {
         engine.AddModule(std::make_unique<kv::RenderModule>(m.window.get()));
-    } else if (!o.screenshot.empty()) {
+    } else if (!o.screenshot.empty() || o.offscreen) {
         m.offscreen = std::make_unique<kv::HeadlessContext>();
         if (m.offscreen->Create(o.width, o.height)) {
             engine.AddModule(std::make_unique<kv::RenderModule>(m.offscreen.get()));
@@ -114,6 +119,8 @@ int GameApp::Run() {
     GameStart::Seed(seed);
 
     std::string startError;
+    bool levelSeen = false;
+    auto levelAsked = std::chrono::steady_clock::now();
     if (!GameStart::Begin(o.level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
         return 1;
@@ -135,7 +142,21 @@ int GameApp::Run() {
             continue;
         }
         if (m.autopilot) m.autopilot->BeforeFrame(engine);
+        auto t0 = std::chrono::steady_clock::now();
         engine.Tick(dt);
+        double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (observer_) observer_(frame, tick);
+        if (o.timings && frame == 0) {
+            double sinceStart = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
+            std::fprintf(stderr, "korvane: first frame %s at %.1f ms after process start\n",
+                         engine.GetModule<kv::RenderModule>()->isDrawing() ? "drawn" : "run", sinceStart * 1000);
+        }
+        if (o.timings && !levelSeen && engine.activeSceneName().rfind("level_", 0) == 0) {
+            levelSeen = true;
+            double ms = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelAsked).count() * 1000;
+            std::fprintf(stderr, "korvane: level '%s' first frame %.1f ms after it was asked for\n",
+                         engine.activeSceneName().c_str(), ms);
+        }
         kv::PrefsStore::Instance().Tick(dt);
         m.tracker.Frame(engine);
         ++frame;

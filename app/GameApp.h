@@ -6,9 +6,14 @@
 // --autoplay, lets the autopilot steer before the frame.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "app/Options.h"
+
+// The moment the process started (the first call fixes it; main makes that call first).
+std::chrono::steady_clock::time_point ProcessStart();
 
 class GameApp {
 public:
@@ -16,9 +21,12 @@ public:
     ~GameApp();
     // Returns the process exit code.
     int Run();
+    // Called after every frame with its number and the real seconds Engine::Tick took.
+    void SetFrameObserver(std::function<void(long long frame, double tickSeconds)> fn) { observer_ = std::move(fn); }
 
 private:
     struct Impl;
     Options options_;
+    std::function<void(long long, double)> observer_;
     std::unique_ptr<Impl> impl_;
 };

@@ -41,6 +41,8 @@ std::string Usage() {
            "  --at-frame N          the frame of the screenshot (default: the last)\n"
            "  --summary-json PATH   write the run's summary as JSON (headless runs)\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
+           "  --offscreen           headless, but draw every frame offscreen (for measuring)\n"
+           "  --timings             print the time to the first drawn frame and to the level's first frame\n"
            "  --help                show this text\n"
            "Controls: swipe or arrows/A-D change lanes, up or space fires nitro, down ends it, Escape pauses.\n";
 }
@@ -61,6 +63,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+            o.headless = true;
+        } else if (a == "--timings") {
+            o.timings = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--seed") {

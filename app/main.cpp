@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -5,6 +6,7 @@
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
+    ProcessStart();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
