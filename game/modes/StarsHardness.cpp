@@ -182,10 +182,11 @@ void BuildStarsDisplayTemplate(kv::Engine& engine) {
             display->stars.emplace_back(star);
         }
         kv::SceneObject* label = e.CreateObject("multiplier", &root->transform());
-        label->transform().setLocalPosition({-0.06f, -0.1f, 0});
+        label->transform().setLocalPosition({0.16f * (StarsHardness::StarCount - 1) / 2, -0.09f, 0});
         auto* tm = label->AddComponent<kv::TextMesh>();
-        tm->setCharacterSize(0.06f);
-        tm->setAnchor(kv::TextAnchor::UpperLeft);
+        tm->setCharacterSize(0.05f);
+        tm->setAnchor(kv::TextAnchor::UpperCenter);
+        tm->setAlignment(kv::TextAlignment::Center);
         tm->setColor(kv::Color{1.f, 0.85f, 0.3f, 1.f});
         display->text = label;
         return root;

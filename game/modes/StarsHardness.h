@@ -38,8 +38,8 @@ class StarsHardness : public SingletonBehaviour<StarsHardness> {
     // When set, the display moves into the level's interface at creation and keeps its place on
     // screen there (anchor and offset as the interface's screen anchors take them).
     bool attachToInterface = false;
-    kv::Vec2 interfaceAnchor{-1, 1};
-    kv::Vec2 interfaceOffset{0.6f, -2.2f};
+    kv::Vec2 interfaceAnchor{0, 1};
+    kv::Vec2 interfaceOffset{-2.4f, -0.7f};
 
     void SetUp();
     void TurnOnStar(int k);

@@ -1,8 +1,12 @@
 // Every level of the table started as the executable starts it (through the loading scene), run
-// headless with a seed at a coarse frame step, the car kept whole and fuelled so that the run
-// lasts, and checked for a clean log and for the road groups its scenario asks for.
+// headless with a seed at a coarse frame step, the car kept whole and fuelled and steered round
+// the traffic ahead so that the run lasts, and checked for a clean log and for the road groups its scenario
+// asks for.
 //
 // KORVANE_LEVEL_RUN_SECONDS sets the game time per level (default 600).
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,6 +27,8 @@
 #include "game/modes/GamemodeManager.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
+#include "game/player/CarMovement.h"
+#include "game/player/ControllerManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/ProfileFixture.h"
@@ -58,6 +64,36 @@ std::string Join(const std::vector<int>& v) {
     return s;
 }
 
+// A plain driver: it leaves a lane when something is close ahead in it, for a neighbouring lane
+// with nothing beside the car, so that trucks ahead in the car's lane do not hold it back.
+void Dodge(float& cooldown) {
+    cooldown -= kv::Time::deltaTime();
+    PlayerManager* pm = PlayerManager::instance();
+    MobManager* mm = MobManager::instance();
+    ControllerManager* cm = ControllerManager::instance();
+    CarMovement* car = pm ? pm->carMovement() : nullptr;
+    if (!mm || !cm || !car || cooldown > 0 || car->steerBlock()) return;
+    const kv::Vec3 at = car->transform().position();
+    std::array<float, 4> ahead{1e9f, 1e9f, 1e9f, 1e9f};
+    std::array<bool, 4> beside{};
+    for (ActiveMob* m : mm->_mobs) {
+        kv::Vec3 p = m->position();
+        int lane = std::clamp(CarMovement::XToTrack(p.x), 0, 3);
+        float dz = p.z - at.z;
+        if (dz > -7 && dz < 12) beside[size_t(lane)] = true;
+        if (dz > 0) ahead[size_t(lane)] = std::min(ahead[size_t(lane)], lane < 2 ? dz * 0.5f : dz);
+    }
+    const int lane = std::clamp(car->track(), 0, 3);
+    if (ahead[size_t(lane)] > 70) return;
+    for (int d : {+1, -1}) {
+        int l = lane + d;
+        if (l < 0 || l > 3 || beside[size_t(l)] || ahead[size_t(l)] <= ahead[size_t(lane)]) continue;
+        d > 0 ? cm->Right() : cm->Left();
+        cooldown = 0.4f;
+        return;
+    }
+}
+
 class LevelRunTest : public ProfileTest {};
 
 TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
@@ -89,14 +125,18 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
         ASSERT_TRUE(GameStart::Begin(c.spec, error)) << error;
 
         std::vector<int> groups;
+        int traffic = 0;
         long long frames = 0;
+        float cooldown = 0;
         const long long maxFrames = (long long)(seconds / step * 1.5) + 600;
         while (engine.clock().time < seconds && frames < maxFrames) {
+            Dodge(cooldown);
             engine.Tick(step);
             ++frames;
             // Keep the run going: no wreck, no empty tank.
             if (PlayerManager* pm = PlayerManager::instance()) pm->_damage = 0;
             GameSettings::gas(1.f);
+            if (MobManager* mm = MobManager::instance()) traffic = std::max(traffic, mm->mobCount);
             if (WorldManager* w = WorldManager::instance())
                 if (groups.empty() || groups.back() != w->currentIndexListaListIter)
                     groups.push_back(w->currentIndexListaListIter);
@@ -108,6 +148,8 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
         EXPECT_GE(engine.clock().time, seconds - 1) << "the run froze after " << frames << " frames";
         EXPECT_TRUE(InOrder(groups, c.groups)) << "road groups laid: " << Join(groups);
         EXPECT_EQ(kv::Log::ErrorCount(), 0) << kv::Log::LastProblem();
+        std::printf("%s: road groups %s, at most %d traffic records\n", c.spec, Join(groups).c_str(),
+                    traffic);
     }
 }
 
