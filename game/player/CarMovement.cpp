@@ -22,6 +22,11 @@ PlayerManager::__Nitro* NitroStore() {
     PlayerManager* pm = PlayerManager::instance();
     return pm ? &pm->Nitro : nullptr;
 }
+
+bool NitroLeft() {
+    PlayerManager::__Nitro* nitro = NitroStore();
+    return nitro && !nitro->isEmpty();
+}
 }  // namespace
 
 CarMovement::CarMovement(const CarMovement& o)
@@ -217,11 +222,9 @@ kv::Routine CarMovement::Turbo() {
     _turboCooldown = turboDuration;
     _turbo = turboStrength;
     KickFov(3);
-    while (true) {
-        PlayerManager::__Nitro* nitro = NitroStore();
-        if (!nitro || nitro->isEmpty()) break;
+    while (NitroLeft()) {
         co_await kv::WaitForSeconds(0.1f);
-        if ((nitro = NitroStore())) nitro->burn(0.1f);
+        if (PlayerManager::__Nitro* nitro = NitroStore()) nitro->burn(0.1f);
     }
     SetNitroFlame(false);
     KickFov(-2);

@@ -319,14 +319,17 @@ kv::Routine PlayerManager::ShowChestMultiplierLater() {
     if (Allerts* a = AllertsOf(allerter)) a->ChestMultiplier();
 }
 
+int PlayerManager::UntouchableGrade(float speed) {
+    const int s = int(speed * 2.5f + 0.5f);
+    if (s >= 330) return 7;
+    if (s >= 250) return 6;
+    if (s > 184) return 5;
+    return -1;
+}
+
 void PlayerManager::UntouchableCheck() {
-    const int s = int(Speed * 2.5f + 0.5f);
-    if (s >= 330)
-        Achievements::checkAndSet(7);
-    else if (s >= 250)
-        Achievements::checkAndSet(6);
-    else if (s > 184)
-        Achievements::checkAndSet(5);
+    untouchableGranted = UntouchableGrade(Speed);
+    if (untouchableGranted >= 0) Achievements::checkAndSet(untouchableGranted);
 }
 
 void PlayerManager::setDamage(float v) {

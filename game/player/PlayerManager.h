@@ -66,6 +66,8 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     bool _respawn = true;
     bool playerIsKilled = false;
     bool first_star = false;
+    // The untouchable achievement the run's first hit granted (5 bronze, 6 silver, 7 gold), or -1.
+    int untouchableGranted = -1;
 
     Parametrs* parametrs() const;
     float damage() const { return _damage; }
@@ -99,6 +101,7 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     void SetUpCar(kv::SceneObject* car);
     void SpeedMilestones();
     void UntouchableCheck();
+    static int UntouchableGrade(float speed);
     void OutOfGasHandling();
     void SetCurveSpeed(float s);
     kv::Routine DestroyAndCreate();
