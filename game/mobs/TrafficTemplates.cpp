@@ -59,17 +59,21 @@ kv::SceneObject* Root(kv::Engine& e, const char* name) {
 }
 
 // The hit zones of a box-shaped vehicle from z = rear to z = front, `width` wide, `height` tall.
+// The end zones are a metre deep and the side panels stop short of them, so running into a
+// vehicle's back (or front) at speed meets that end first and not a side panel as well.
 void AddHitZones(kv::Engine& e, kv::SceneObject* root, float rear, float front, float width, float height,
                  bool withFront) {
     const int L = CollisionLayers::Traffic;
     const float cy = height * 0.5f + 0.3f;
     const float h = height - 0.4f;
+    const float depth = 1.0f, inset = 1.4f;
     const float len = front - rear;
     const float mid = (front + rear) * 0.5f;
-    if (withFront) AddBox(e, root, "Front", "przod", L, {0, cy, front - 0.3f}, {width - 0.2f, h, 0.6f});
-    AddBox(e, root, "Rear", "tyl", L, {0, cy, rear + 0.3f}, {width - 0.2f, h, 0.6f});
-    AddBox(e, root, "SideLeft", "bok", L, {-(width * 0.5f - 0.15f), cy, mid}, {0.3f, h, len - 1.4f});
-    AddBox(e, root, "SideRight", "bok", L, {width * 0.5f - 0.15f, cy, mid}, {0.3f, h, len - 1.4f});
+    if (withFront)
+        AddBox(e, root, "Front", "przod", L, {0, cy, front - depth * 0.5f}, {width - 0.1f, h, depth});
+    AddBox(e, root, "Rear", "tyl", L, {0, cy, rear + depth * 0.5f}, {width - 0.1f, h, depth});
+    AddBox(e, root, "SideLeft", "bok", L, {-(width * 0.5f - 0.15f), cy, mid}, {0.3f, h, len - 2 * inset});
+    AddBox(e, root, "SideRight", "bok", L, {width * 0.5f - 0.15f, cy, mid}, {0.3f, h, len - 2 * inset});
 }
 
 kv::SceneObject* BuildPlainTruck(kv::Engine& e, const char* name, const Color& cab, const Color& cargo) {

@@ -9,6 +9,7 @@
 #include "game/player/CarMovement.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/world/MoveItForward.h"
 
 using kv::Vec3;
 
@@ -160,4 +161,36 @@ TEST_F(CarCollisionsTest, ChestDamageFollowsTheResistanceAndNeverTurnsNaN) {
         EXPECT_FALSE(std::isnan(cc->chestDamage));
         EXPECT_NEAR(cc->chestDamage, c.expected, 1e-6f) << c.resistance << " " << c.dmg;
     }
+}
+
+// The same rules reached through real contacts: the car steers into a truck beside it and the
+// truck's side panel sends it back; it then runs into the back of a truck ahead.
+TEST_F(CarCollisionsTest, RealContactsWithATrucksPanelsApplyTheRules) {
+    car->layer = CollisionLayers::Car;
+    auto* box = car->AddComponent<kv::BoxCollider>();
+    box->size = {1.8f, 1.2f, 4.4f};
+    box->center = {0, 0.7f, 0};
+    PlaceCar(2);
+    auto place = [&](float x, float z) {
+        kv::SceneObject* t = engine.Instantiate(Template("Truck"), {x, 0, z}, kv::Quat(1, 0, 0, 0));
+        t->GetComponent<MoveItForward>()->_velocity = 0;
+        return t;
+    };
+    kv::SceneObject* beside = place(CarMovement::TrackToX(1), car->transform().position().z);
+    Frames(2);
+    cm->setTrack(1);
+    for (int i = 0; i < 90 && cc->sideHits == 0; ++i) Frames(1);
+    EXPECT_EQ(cc->sideHits, 1);
+    EXPECT_EQ(cm->track(), 2);
+    EXPECT_NEAR(pm->damage(), 0.1f, 1e-5f);
+
+    engine.Destroy(beside);
+    Frames(30);  // settled in lane 2 again
+    place(CarMovement::TrackToX(2), car->transform().position().z + 12);
+    rb->setVelocity({0, 0, 15});
+    for (int i = 0; i < 90 && cc->rearHits == 0; ++i) Frames(1);
+    EXPECT_EQ(cc->rearHits, 1);
+    EXPECT_EQ(cc->frontHits, 0);
+    EXPECT_EQ(cc->sideHits, 1);
+    EXPECT_NEAR(pm->damage(), 0.3f, 1e-5f);
 }
