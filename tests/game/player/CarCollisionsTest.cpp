@@ -4,10 +4,12 @@
 
 #include "engine/physics/Physics.h"
 #include "game/mobs/CollisionLayers.h"
+#include "game/mobs/PoliceMovement.h"
 #include "game/mobs/TrafficFixture.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/Parametrs.h"
+#include "game/player/Sensor.h"
 #include "game/profile/ResourcesManager.h"
 #include "game/world/MoveItForward.h"
 
@@ -193,4 +195,42 @@ TEST_F(CarCollisionsTest, RealContactsWithATrucksPanelsApplyTheRules) {
     EXPECT_EQ(cc->frontHits, 0);
     EXPECT_EQ(cc->sideHits, 1);
     EXPECT_NEAR(pm->damage(), 0.3f, 1e-5f);
+}
+
+// A patrol car's sensors see the player's car beside it and a truck ahead, never the road.
+TEST_F(CarCollisionsTest, PoliceSensorsSeeTheCarBesideAndTrafficAhead) {
+    car->layer = CollisionLayers::Car;
+    auto* box = car->AddComponent<kv::BoxCollider>();
+    box->size = {1.8f, 1.2f, 4.4f};
+    box->center = {0, 0.7f, 0};
+    rb->isKinematic = true;
+    kv::SceneObject* road = engine.CreateObject("Road");
+    road->layer = CollisionLayers::Road;
+    road->AddComponent<kv::BoxCollider>()->size = {20, 0.2f, 400};
+
+    const Vec3 carAt = car->transform().position();
+    kv::SceneObject* police =
+        engine.Instantiate(Template("PolicePatrol"), carAt + Vec3(2.5f, 0, 0), kv::Quat(1, 0, 0, 0));
+    auto* pmv = police->GetComponent<PoliceMovement>();
+    pmv->_velocity = 0;
+    pmv->currentTrack = CarMovement::XToTrack(carAt.x + 2.5f);
+    ASSERT_TRUE(pmv->sensorLeft && pmv->sensorMain && pmv->sensorRight);
+    EXPECT_EQ(pmv->sensorLeft->police(), pmv);
+    Frames(3);
+    EXPECT_TRUE(pmv->sensorLeft->isSmth);
+    EXPECT_TRUE(pmv->sensorLeft->isPlayer);
+    EXPECT_FALSE(pmv->sensorRight->isSmth);
+    EXPECT_FALSE(pmv->sensorMain->isSmth);
+
+    kv::SceneObject* truck =
+        engine.Instantiate(Template("Truck"), carAt + Vec3(2.5f, 0, 9), kv::Quat(1, 0, 0, 0));
+    truck->GetComponent<MoveItForward>()->_velocity = 0;
+    Frames(3);
+    EXPECT_TRUE(pmv->sensorMain->isSmth);
+    EXPECT_FALSE(pmv->sensorMain->isPlayer);
+
+    car->transform().setPosition(carAt + Vec3(0, 0, -60));
+    Frames(3);
+    EXPECT_FALSE(pmv->sensorLeft->isPlayer);
+    EXPECT_FALSE(pmv->sensorLeft->isSmth);
 }

@@ -95,6 +95,16 @@ TEST_F(InputTest, SwipesSteerOncePerTouch) {
     EXPECT_EQ(cm->track(), 2);
 }
 
+TEST_F(InputTest, TheMouseSwipesAsTheFirstFinger) {
+    Input::InjectMouseButton(0, true, {500, 500});
+    Frames(1);
+    Input::InjectMouseMove({300, 510});
+    Frames(1);
+    Input::InjectMouseButton(0, false, {300, 510});
+    Frames(1);
+    EXPECT_EQ(cm->track(), 1);
+}
+
 TEST_F(InputTest, KeyboardDrivesTheSameFourCommands) {
     auto press = [&](kv::KeyCode k) {
         Input::InjectKey(k, true);
