@@ -18,8 +18,11 @@
 #include "game/GameRegistration.h"
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/GamemodeManager.h"
+#include "game/modes/ModesRegistration.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/PlayerManager.h"
+#include "game/profile/ResourcesManager.h"
 #include "game/world/WorldManager.h"
 
 using namespace kv;
@@ -109,7 +112,74 @@ void Run(benchmark::State& state, Traffic t) {
     state.counters["records"] = vehicles / double(frames);
 }
 
+// The fast-road level itself, headless (no drawing), with its scenario held in the starting mode
+// and truck hits made harmless so that the car drives on for the whole measurement.
+void RunLevel(benchmark::State& state, Traffic t) {
+    std::string text;
+    if (!content::ReadTextFile(content::ContentDir() + "/scenes/level_fast_road.json", text)) {
+        state.SkipWithError("no level_fast_road scene");
+        return;
+    }
+    Log::SetStderrLevel(LogLevel::Error);
+    Engine e;
+    e.AddModule(std::make_unique<PhysicsModule>());
+    RegisterGameComponents();
+    InstallGameContent(e);
+    RegisterModesComponents();
+    InstallModesContent(e);
+    content::InstallSceneResolver(e);
+    Random::InitState(3);
+    WorldManager::rand().Seed(5);
+    ResourcesManager::TruckRearDMG = 0;
+    ResourcesManager::TruckSideDMG = 0;
+    if (!e.LoadSceneNow("level_fast_road")) {
+        state.SkipWithError("level_fast_road did not load");
+        return;
+    }
+    if (GamemodeManager* g = e.FindObjectOfType<GamemodeManager>()) {
+        g->StopAllCoroutines();
+        g->set_enabled(false);
+    }
+    auto tick = [&] {
+        MobManager* mm = MobManager::instance();
+        if (mm && t == Traffic::Busiest)
+            for (int lane = 0; lane < 4; ++lane) {
+                mm->AddTruck(lane, lane % 2 == 0, false, 1);
+                mm->AddTruck(lane, false, false, 1);
+            }
+        e.Tick(1.f / 60);
+    };
+    if (MobManager* mm = MobManager::instance(); mm && t == Traffic::None) mm->generationOn = false;
+    for (int i = 0; i < 300; ++i) tick();
+    long long before = bench::Allocations();
+    long long frames = 0;
+    double records = 0;
+    for (auto _ : state) {
+        tick();
+        ++frames;
+        if (MobManager* mm = MobManager::instance()) records += mm->mobCount;
+    }
+    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
+    state.counters["records"] = records / double(frames);
+    ResourcesManager::ResetToDefaults();
+}
+
 }  // namespace
+
+static void BM_LevelFrameWithoutTraffic(benchmark::State& state) {
+    RunLevel(state, Traffic::None);
+}
+BENCHMARK(BM_LevelFrameWithoutTraffic)->Iterations(3000);
+
+static void BM_LevelFrameNormalTraffic(benchmark::State& state) {
+    RunLevel(state, Traffic::Normal);
+}
+BENCHMARK(BM_LevelFrameNormalTraffic)->Iterations(3000);
+
+static void BM_LevelFrameBusiestTraffic(benchmark::State& state) {
+    RunLevel(state, Traffic::Busiest);
+}
+BENCHMARK(BM_LevelFrameBusiestTraffic)->Iterations(3000);
 
 static void BM_FrameWithoutTraffic(benchmark::State& state) {
     Run(state, Traffic::None);
