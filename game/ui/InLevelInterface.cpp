@@ -398,7 +398,7 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
 
 SceneObject* BuildOnHideHud(Builder& b, SceneObject* root) {
     SceneObject* strip = b.Panel(root, "OnHideHud", {0, 0, 0.2f}, {12.4f, 0.8f}, Palette::Panel, 0.3f);
-    b.Anchor(strip, {0, 1}, {0, -0.55f}, 12.6f);
+    b.Anchor(strip, {0, -1}, {0, 0.55f}, 12.6f);
     b.Counter(strip, "Score", TextType::ON_HIDE_HUD_SCORE, {-4.5f, 0, -0.05f}, 0.36f);
     b.Counter(strip, "Nitro", TextType::ON_HIDE_HUD_NITRO, {-1.5f, 0, -0.05f}, 0.36f);
     b.Counter(strip, "HP", TextType::ON_HIDE_HUD_HP, {1.5f, 0, -0.05f}, 0.36f);

@@ -22,6 +22,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
 #include "game/GameRegistration.h"
+#include "game/modes/TimeManager.h"
+#include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/ui/GuiManager.h"
 #include "prefs/TempDir.h"
@@ -46,10 +48,11 @@ TEST(InterfaceScreenshots, HudPauseAndSaveMe) {
 
     const Shot shots[] = {
         {"hud-at-speed.png", 1280, 720, 900, nullptr},
-        {"pause.png", 1280, 720, 300, [](GuiManager& g) { g.PauseMenu(); }},
-        {"save-me.png", 1280, 720, 300, [](GuiManager& g) { g.EndGameMenu(); }},
+        {"pause.png", 1280, 720, 300, [](GuiManager&) { TimeManager::Pause::Switch(); }},
+        {"save-me.png", 1280, 720, 300, [](GuiManager&) { PlayerManager::instance()->setDamage(1); }},
         {"hud-portrait.png", 720, 1280, 600, nullptr},
-        {"save-me-portrait.png", 720, 1280, 300, [](GuiManager& g) { g.EndGameMenu(); }},
+        {"save-me-portrait.png", 720, 1280, 300,
+         [](GuiManager&) { PlayerManager::instance()->setDamage(1); }},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.file);
@@ -76,7 +79,7 @@ TEST(InterfaceScreenshots, HudPauseAndSaveMe) {
                 ASSERT_NE(g, nullptr);
                 s.open(*g);
             }
-            for (int i = 0; i < 20; ++i) engine.Tick(1.f / 60);
+            for (int i = 0; i < 40; ++i) engine.Tick(1.f / 60);
             std::string path = (std::filesystem::path(outDir) / s.file).string();
             EXPECT_TRUE(kv::RenderSceneToPng(engine, path, s.width, s.height)) << path;
         }
