@@ -19,7 +19,6 @@
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/GamemodeManager.h"
-#include "game/modes/ModesRegistration.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/ResourcesManager.h"
@@ -125,8 +124,6 @@ void RunLevel(benchmark::State& state, Traffic t) {
     e.AddModule(std::make_unique<PhysicsModule>());
     RegisterGameComponents();
     InstallGameContent(e);
-    RegisterModesComponents();
-    InstallModesContent(e);
     content::InstallSceneResolver(e);
     Random::InitState(3);
     WorldManager::rand().Seed(5);

@@ -10,7 +10,6 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/GameRegistration.h"
 #include "game/mobs/MobManager.h"
-#include "game/modes/ModesRegistration.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -39,9 +38,6 @@ TEST(TrafficRun, TrafficFlowsInEveryLaneAndHitsTheCarAsTheRulesSay) {
     engine.AddModule(std::make_unique<kv::PhysicsModule>());
     RegisterGameComponents();
     InstallGameContent(engine);
-    // Registering twice is harmless; the level's scenario part needs these.
-    RegisterModesComponents();
-    InstallModesContent(engine);
     kv::content::InstallSceneResolver(engine);
     kv::Random::InitState(2024);
     WorldManager::rand().Seed(2024);
