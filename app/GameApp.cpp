@@ -121,7 +121,10 @@ int GameApp::Run() {
     std::string startError;
     bool levelSeen = false;
     auto levelAsked = std::chrono::steady_clock::now();
-    if (!GameStart::Begin(o.level, startError)) {
+    // The autopilot drives, so with no level named it starts the first endless level rather than
+    // waiting in the main menu.
+    std::string level = o.level.empty() && o.autoplay ? "endless:0" : o.level;
+    if (!GameStart::Begin(level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
         return 1;
     }
@@ -179,7 +182,7 @@ int GameApp::Run() {
         s.seed = seed;
         s.frames = frame;
         s.gameSeconds = kv::Time::timeAsDouble();
-        s.level = o.level.empty() ? engine.activeSceneName() : o.level;
+        s.level = level.empty() ? engine.activeSceneName() : level;
         m.tracker.Finish(engine, s);
         s.profileWritten = saved;
         s.logErrors = kv::Log::ErrorCount();

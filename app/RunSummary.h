@@ -39,8 +39,13 @@ public:
 
 private:
     double topSpeed_ = 0;
-    double startZ_ = 0;
     double lastZ_ = 0;
     double distance_ = 0;
-    bool haveCar_ = false;
+    const void* lastCar_ = nullptr;
+    bool wasKilled_ = false;
+    int wrecks_ = 0;
+    int continues_ = 0;
+    int side_ = 0, rear_ = 0, front_ = 0;          // hits of cars already replaced
+    int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
+    long long trucks_ = 0;
 };
