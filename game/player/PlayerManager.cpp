@@ -92,6 +92,19 @@ void SetGeneration(bool on) {
 
 // ---- Score ----
 
+namespace {
+// The value the display was last refreshed with: the per-frame refresh only raises the event
+// (which copies its handler list) when there is something new to show.
+int& ShownScore() {
+    static int shown = -1;
+    return shown;
+}
+void RefreshScore() {
+    ShownScore() = PlayerManager::Score::value();
+    _Menu_LeveL_EventDispatcher::UpdateScore();
+}
+}  // namespace
+
 int PlayerManager::Score::ChestMultiplier() {
     const auto& ab = GameSettings::abilities();
     int gold = int(ab.size()) > GameSettings::GoldMultiplierAbility
@@ -102,18 +115,18 @@ int PlayerManager::Score::ChestMultiplier() {
 
 void PlayerManager::Score::AddChestScore(int value) {
     _Score += double(value) * ChestMultiplier();
-    _Menu_LeveL_EventDispatcher::UpdateScore();
+    RefreshScore();
     collected = true;
 }
 
 void PlayerManager::Score::ClearScore() {
     _Score = 0;
     Multiplier = 1;
-    _Menu_LeveL_EventDispatcher::UpdateScore();
+    RefreshScore();
 }
 
 void PlayerManager::Score::AddVelocityScore(float) {
-    _Menu_LeveL_EventDispatcher::UpdateScore();
+    if (value() != ShownScore()) RefreshScore();
 }
 
 // ---- Nitro ----
