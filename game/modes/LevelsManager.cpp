@@ -13,6 +13,14 @@ kv::PrefsStore& Store() {
     return kv::PrefsStore::Instance();
 }
 
+// Logs a fallback once per distinct cause, so code that asks every frame does not flood the log.
+void WarnOnce(const std::string& what) {
+    static std::string last;
+    if (what == last) return;
+    last = what;
+    kv::Log::Warning("LevelsManager.currentLevel", what);
+}
+
 bool& Registered() {
     static bool r = false;
     return r;
@@ -128,15 +136,13 @@ Level* LevelsManager::currentLevel() {
     }
     std::vector<Level*>& list = LevelsOf(type);
     if (list.empty()) {
-        kv::Log::Warning("LevelsManager.currentLevel",
-                         "no " + std::string(Level::TypeName(type)) +
-                             " level is registered; the first endless level is used");
+        WarnOnce("no " + std::string(Level::TypeName(type)) +
+                 " level is registered; the first endless level is used");
         return Levels_Endless().front();
     }
     if (id < 0 || id >= int(list.size())) {
-        kv::Log::Warning("LevelsManager.currentLevel", "stored " + std::string(Level::TypeName(type)) +
-                                                           " level id " + std::to_string(id) +
-                                                           " is not registered; level 0 is used");
+        WarnOnce("stored " + std::string(Level::TypeName(type)) + " level id " + std::to_string(id) +
+                 " is not registered; level 0 is used");
         id = 0;
     }
     return list[size_t(id)];

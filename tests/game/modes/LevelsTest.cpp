@@ -165,7 +165,12 @@ TEST_F(LevelsTest, CurrentLevelFollowsTheModeAndStoredIds) {
     EXPECT_EQ(LevelsManager::currentLevel(), L(T::career, 0));
     LevelsManager::CurrentMode() = LevelMode::Multiplayer();
     EXPECT_EQ(LevelsManager::currentLevel(), L(T::endless, 0));
-    EXPECT_GE(kv::Log::WarningCount(), 2);
+    // Code that asks every frame is told once, not every frame.
+    LevelsManager::CurrentMode() = LevelMode::Career();
+    LevelsManager::currentCareerLevelId(9);
+    kv::Log::ResetCounters();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(LevelsManager::currentLevel(), L(T::career, 0));
+    EXPECT_LE(kv::Log::WarningCount(), 1);
 }
 
 TEST_F(LevelsTest, ReplayReportsRestartAndSwitchingReportsAnotherLevel) {
