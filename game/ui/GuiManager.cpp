@@ -7,12 +7,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/analytics/SWRVE_EventsManager.h"
 #include "game/camera/GameplayCameraManager.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/TimeCount.h"
+#include "game/modes/TimeManager.h"
 #include "game/modes/Tutorial.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/ResourcesManager.h"
@@ -223,6 +225,13 @@ void GuiManager::ShowRateMe() {
 }
 
 void GuiManager::Update() {
+    // Escape (the phone's back key) pauses a run and resumes it from the pause menu.
+    if (kv::Input::GetKeyDown(kv::KeyCode::Escape)) {
+        if (!currentPanel)
+            TimeManager::Pause::Switch();
+        else if (currentPanel == pauseMenu)
+            TimeManager::Pause::TurnOff();
+    }
     damageShake = damageShake + (0 - damageShake) * std::clamp(2 * kv::Time::deltaTime(), 0.f, 1.f);
     if (kv::SceneObject* h = hud.get()) {
         kv::Vec3 p = h->transform().localPosition();

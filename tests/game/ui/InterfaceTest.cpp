@@ -420,3 +420,18 @@ TEST_F(InterfaceTest, HealthRingAndSpeedBarFollowDamageAndSpeed) {
     EXPECT_NEAR(HudManager::SpeedBarOffset(0), 0.5f, 1e-6f);
     EXPECT_NEAR(HudManager::SpeedBarOffset(200), 0, 1e-6f);
 }
+
+TEST_F(InterfaceTest, EscapePausesAndResumes) {
+    kv::Input::InjectKey(kv::KeyCode::Escape, true);
+    Tick();
+    kv::Input::InjectKey(kv::KeyCode::Escape, false);
+    TickSeconds(0.2f);
+    EXPECT_TRUE(gui->pauseMenu->activeSelf());
+    EXPECT_EQ(kv::Time::timeScale(), 0.f);
+    kv::Input::InjectKey(kv::KeyCode::Escape, true);
+    Tick();
+    kv::Input::InjectKey(kv::KeyCode::Escape, false);
+    Tick();
+    EXPECT_EQ(WindowsShown(), 0);
+    EXPECT_EQ(kv::Time::timeScale(), 1.f);
+}

@@ -1,0 +1,69 @@
+// The interface inside a real level scene: the run state opens and closes its windows.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Screen.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/RenderModule.h"
+#include "game/GameRegistration.h"
+#include "game/player/PlayerManager.h"
+#include "game/profile/GameSettings.h"
+#include "game/shop/RepairByHealthPacks.h"
+#include "game/ui/GuiManager.h"
+#include "prefs/TempDir.h"
+
+TEST(InterfaceInLevel, WreckOpensSaveMeAndARepairDrivesOn) {
+    kv::test::TempDir dir;
+    ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
+    GameSettings::Restart();
+    kv::Input::Reset();
+    RegisterGameComponents();
+    {
+        kv::Engine engine;
+        engine.AddModule(std::make_unique<kv::InputModule>());
+        engine.AddModule(std::make_unique<kv::PhysicsModule>());
+        engine.AddModule(std::make_unique<kv::RenderModule>());
+        kv::Screen::SetSize(1280, 720);
+        InstallGameContent(engine);
+        kv::content::InstallSceneResolver(engine);
+        kv::Random::InitState(11);
+        ASSERT_TRUE(engine.LoadSceneNow("level_fast_road"));
+        auto tick = [&](int n) {
+            for (int i = 0; i < n; ++i) engine.Tick(1.f / 60);
+        };
+        tick(60);
+        GuiManager* gui = GuiManager::instance();
+        PlayerManager* pm = PlayerManager::instance();
+        ASSERT_NE(gui, nullptr);
+        ASSERT_NE(pm, nullptr);
+        EXPECT_TRUE(gui->hudShown());
+
+        pm->setDamage(1);
+        tick(3);
+        EXPECT_TRUE(gui->saveMe->activeSelf());
+        EXPECT_FALSE(gui->hudShown());
+        EXPECT_EQ(kv::Time::timeScale(), 0.f);
+
+        int packs = GameSettings::health();
+        ASSERT_GE(packs, 1);
+        RepairByHealthPacks* repair = gui->saveMe->GetComponentInChildren<RepairByHealthPacks>(true);
+        ASSERT_NE(repair, nullptr);
+        repair->OnTouch();
+        EXPECT_EQ(GameSettings::health(), packs - 1);
+        EXPECT_EQ(kv::Time::timeScale(), 1.f);
+        tick(150);  // the car comes back after 1.5 s
+        EXPECT_TRUE(gui->hudShown());
+        EXPECT_FALSE(gui->saveMe->activeSelf());
+        EXPECT_TRUE(PlayerManager::instance()->IsAlive());
+        EXPECT_FALSE(PlayerManager::instance()->killed());
+    }
+    kv::Time::setTimeScale(1);
+    kv::PrefsStore::Instance().CloseWithoutSaving();
+}
