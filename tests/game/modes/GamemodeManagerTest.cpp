@@ -157,7 +157,7 @@ TEST_F(ScenarioTest, FirstNormalRunPlaysTrucksDroppingCranesThenWaitsForTheBossR
     EXPECT_NEAR(When("group 1"), 20, kTol);
     EXPECT_NEAR(When("mode Nothing"), 30, kTol);  // cranes: traffic stopped
     EXPECT_NEAR(When("group 3"), 30, kTol);
-    EXPECT_NEAR(When("crane on"), 30, kTol);   // the road was already clear
+    EXPECT_NEAR(When("crane on"), 30, kTol);       // the road was already clear
     EXPECT_NEAR(When("crane off", 31), 45, kTol);  // 10 s x 1.5 below ten games
     EXPECT_NEAR(When("phase ChopperEnumerator"), 47.2, kTol);
     EXPECT_NEAR(When("group 2"), 47.2, kTol);
