@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/camera/GameplayCameraManager.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/GamemodeManager.h"
 #include "game/modes/LevelsManager.h"
@@ -34,6 +35,7 @@ class ScenarioTest : public ProfileTest {
     kv::Engine* engine = nullptr;
     MobManager* mobs = nullptr;
     WorldManager* world = nullptr;
+    GameplayCameraManager* camera = nullptr;
     GamemodeManager* gm = nullptr;
     // Seconds the road takes to reach a newly requested group (the list being laid must end).
     double roadDelay = 3;
@@ -66,6 +68,11 @@ class ScenarioTest : public ProfileTest {
         world = still->AddComponent<WorldManager>();
         SingletonBehaviour<MobManager>::SetInstance(mobs);
         SingletonBehaviour<WorldManager>::SetInstance(world);
+        camera = still->AddComponent<GameplayCameraManager>();
+        camera->normalOffset = {1, 3, 7.5f};
+        camera->pursuitOffset = {1, 3.5f, 9};
+        camera->currentActiveOffset = camera->normalOffset;
+        OwnInstance<GameplayCameraManager>::Set(camera);
         mobs->mobCount = 0;
         world->currentIndexListaList = world->currentIndexListaListIter = 0;
         gm = engine->CreateObject("gamemode")->AddComponent<GamemodeManager>();
@@ -73,6 +80,14 @@ class ScenarioTest : public ProfileTest {
     }
 
     double Now() const { return engine->clock().time; }
+
+    std::string View() const {
+        const kv::Vec3& o = camera->currentActiveOffset;
+        if (o == camera->normalOffset) return "normal";
+        if (o == camera->normalOffset + kv::Vec3(0, 0.2f, 0)) return "raised";
+        if (o == camera->pursuitOffset) return "pursuit";
+        return "other";
+    }
 
     void Record() {
         auto add = [&](std::string what) {
@@ -89,6 +104,7 @@ class ScenarioTest : public ProfileTest {
         add(std::string("crane ") + (ChestBehaviour::crane ? "on" : "off"));
         add(std::string("boss ") + (gm->bossActive ? "on" : "off"));
         add(std::string("inverse ") + (ButtonsControl::inverseControl ? "on" : "off"));
+        add("camera " + View());
     }
 
     // Steps the clock; the road reaches the requested group roadDelay seconds after the request.
@@ -155,6 +171,8 @@ TEST_F(ScenarioTest, FirstNormalRunPlaysTrucksDroppingCranesThenWaitsForTheBossR
     Run(60);
     EXPECT_NEAR(When("mode DroppingTrucks"), 20, kTol);
     EXPECT_NEAR(When("group 1"), 20, kTol);
+    EXPECT_NEAR(When("camera raised"), 20, kTol);  // the dropping road is watched from higher up
+    EXPECT_NEAR(When("camera normal", 1), 30, kTol);
     EXPECT_NEAR(When("mode Nothing"), 30, kTol);  // cranes: traffic stopped
     EXPECT_NEAR(When("group 3"), 30, kTol);
     EXPECT_NEAR(When("crane on"), 30, kTol);       // the road was already clear
@@ -282,6 +300,7 @@ TEST_F(ScenarioTest, PursuitRunThenTheThiefTruck) {
     EXPECT_EQ(gm->currentScenario(), "GenerationScenarioPursuitRun");
     EXPECT_FLOAT_EQ(mobs->PursuitTimer, 45);
     EXPECT_EQ(mobs->targetGenerationMode, GM::Pursuit);
+    EXPECT_EQ(View(), "pursuit");
     Run(1.6);
     EXPECT_TRUE(ButtonsControl::inverseControl);
     EXPECT_EQ(world->currentIndexListaList, 2);
@@ -294,8 +313,10 @@ TEST_F(ScenarioTest, PursuitRunThenTheThiefTruck) {
     double thief = RunUntil("mode ThiefTruck", 10);
     EXPECT_NEAR(thief, end + 5, kTol);
     EXPECT_FALSE(ButtonsControl::inverseControl);
+    EXPECT_EQ(View(), "pursuit");
     EXPECT_TRUE(gm->bossActive);
     Run(60);
+    EXPECT_NEAR(When("camera normal", end), end + 8, kTol);
     EXPECT_EQ(gm->currentPhase(), "ThiefTruck");  // until its finale ends the level
 }
 
