@@ -199,6 +199,17 @@ TEST_F(ScenarioTest, FirstNormalRunPlaysTrucksDroppingCranesThenWaitsForTheBossR
                                                   "ChopperEnumerator", "Cranes", "GenerateNormalTruks"}));
 }
 
+TEST_F(ScenarioTest, AWreckedCarHoldsEachPhaseEndHalfASecond) {
+    Begin("endless:0", 0);
+    Run(19);
+    mobs->generationOn = false;  // the car is wrecked and waits for its continue
+    Run(3);
+    EXPECT_NEAR(When("mode DroppingTrucks"), 20.5, kTol);
+    mobs->generationOn = true;
+    Run(10);
+    EXPECT_NEAR(When("mode Nothing"), 30.5, kTol);  // the next phase keeps its own length
+}
+
 TEST_F(ScenarioTest, SecondCycleEndsWithThePlaneAndGoldTrucks) {
     Begin("endless:0", 0);
     ASSERT_GT(RunUntil("mode Chopper"), 0);
