@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "game/player/CarCenterOfMass.h"
 #include "game/player/RunFixture.h"
 
 namespace {
@@ -17,6 +18,26 @@ TEST(LaneGeometry, TracksAndXMapBothWays) {
 }
 
 class CarMovementTest : public RunTest {};
+
+TEST_F(CarMovementTest, CentreOfMassIsSetInTheBodysOwnSpace) {
+    engine->BeginBuild();
+    kv::SceneObject* car = engine->CreateObject("Car");
+    car->transform().setPosition({10, 0, 75});
+    car->AddComponent<kv::Rigidbody>()->useGravity = false;
+    auto* com = car->AddComponent<CarCenterOfMass>();
+    kv::SceneObject* a = engine->CreateObject("A", &car->transform());
+    a->transform().setLocalPosition({0.5f, 0.4f, 0.5f});
+    kv::SceneObject* b = engine->CreateObject("B", &car->transform());
+    b->transform().setLocalPosition({-0.5f, 0.4f, 0.5f});
+    com->points = {a, b};
+    com->centerOffset = 0.2f;
+    engine->EndBuild();
+    Step(1);
+    const kv::Vec3 local = car->GetComponent<kv::Rigidbody>()->centerOfMass();
+    EXPECT_NEAR(local.x, 0, 1e-4f);
+    EXPECT_NEAR(local.y, 0.4f, 1e-4f);
+    EXPECT_NEAR(local.z, 0.7f, 1e-4f) << "not the world position 75 units away";
+}
 
 TEST_F(CarMovementTest, RunStartPlacesTheCarAndDerivesTheSpringsFromAgility) {
     StartRun();
