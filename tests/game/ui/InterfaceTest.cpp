@@ -6,6 +6,7 @@
 #include "game/player/MirvakInputManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/shop/FillTankMenu.h"
+#include "game/shop/RepairByHealthPacks.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/GameplayFlowButton.h"
 #include "game/ui/HudManager.h"
@@ -434,4 +435,26 @@ TEST_F(InterfaceTest, EscapePausesAndResumes) {
     Tick();
     EXPECT_EQ(WindowsShown(), 0);
     EXPECT_EQ(kv::Time::timeScale(), 1.f);
+}
+
+TEST_F(InterfaceTest, APauseCutShortByLeavingTheLevelDoesNotLockTheNextOne) {
+    TimeManager::Pause::Switch();
+    ASSERT_TRUE(TimeManager::Pause::_lock);
+    engine->LoadScene("main_menu");
+    Tick();
+    EXPECT_FALSE(TimeManager::Pause::_lock);
+    EXPECT_EQ(kv::Time::timeScale(), 1.f);
+}
+
+TEST_F(InterfaceTest, RepairWithoutAPackOpensTheHealthStoreAndGivesNothing) {
+    gui->EndGameMenu();
+    Tick();
+    GameSettings::health(0);
+    Tick();
+    auto* repair = gui->saveMe->GetComponentInChildren<RepairByHealthPacks>(true);
+    ASSERT_NE(repair, nullptr);
+    repair->OnTouch();
+    EXPECT_TRUE(gui->moreHealth->activeSelf());
+    EXPECT_EQ(GameSettings::health(), 0);
+    EXPECT_EQ(kv::Time::timeScale(), 0.f);
 }
