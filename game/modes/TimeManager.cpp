@@ -34,6 +34,8 @@ void TimeManager::Step() {
     if (LargeDeltaTimeBucket > 1) {
         TotalTimeSpendedInInapp += LargeDeltaTimeBucket;
         LargeDeltaTimeBucket = 0;
+        // Kept in the store as it grows: a phone may end the game without closing the scene.
+        kv::PrefsStore::Instance().SetFloat(TotalTimeKey, TotalTimeSpendedInInapp);
     }
     time0 = now;
 }

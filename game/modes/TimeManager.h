@@ -4,7 +4,8 @@
 // resume and exit buttons).
 //
 // The first step is measured from the clock's creation, not from the start of the process: a
-// clock made by each level scene would otherwise count the whole time since launch again.
+// clock made by each level scene would otherwise count the whole time since launch again. The
+// total is written to the store each time it grows, and when the clock is destroyed.
 #pragma once
 
 #include "engine/core/Routine.h"

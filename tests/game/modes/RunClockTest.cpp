@@ -69,7 +69,8 @@ TEST_F(RunClockTest, CountdownShowsMinutesAboveAMinute) {
 }
 
 TEST_F(RunClockTest, TotalTimeCountsFromTheClocksCreationInWholeSecondBuckets) {
-    TickSeconds(100);  // time spent before this clock existed
+    TimeManager::instance()->set_enabled(false);  // the level's own clock
+    TickSeconds(100);                             // time spent before this clock existed
     kv::SceneObject* o = engine->CreateObject("Clock");
     auto* clock = o->AddComponent<TimeManager>();
     TimeManager::SetInstance(clock);
@@ -79,6 +80,7 @@ TEST_F(RunClockTest, TotalTimeCountsFromTheClocksCreationInWholeSecondBuckets) {
     EXPECT_EQ(clock->TotalTimeSpendedInInapp, before);
     Tick(4, 0.25f);
     EXPECT_NEAR(clock->TotalTimeSpendedInInapp, before + 1.25f, 1e-3f);
+    EXPECT_NEAR(kv::PrefsStore::Instance().GetFloat(TimeManager::TotalTimeKey, 0), before + 1.25f, 1e-3f);
     engine->Destroy(o);
     Tick();
     EXPECT_NEAR(kv::PrefsStore::Instance().GetFloat(TimeManager::TotalTimeKey, 0), before + 1.25f, 1e-3f);
