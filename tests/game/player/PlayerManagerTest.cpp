@@ -1,6 +1,8 @@
+#include "engine/core/Time.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/player/RunFixture.h"
+#include "game/shop/FillGasButton.h"
 
 namespace {
 
@@ -24,6 +26,28 @@ TEST_F(PlayerManagerTest, SpeedRisesAlongTheTableAndStopsAt500) {
     }
     EXPECT_GE(GameSettings::speed(), 210);  // the run's top speed
     EXPECT_FLOAT_EQ(car()->speed, pm->Speed);
+}
+
+TEST_F(PlayerManagerTest, FuelBurnsWithSpeedAndAnEmptyTankOpensTheFreeRefillFirst) {
+    StartRun();
+    pm->Speed = 50;
+    const float before = GameSettings::gas();
+    Step(60);
+    // 6 (the default burn) x Speed x time / 100000, with Speed rising a little meanwhile.
+    EXPECT_NEAR(before - GameSettings::gas(), 6 * 50 * 1.0f / 100000, 2e-4f);
+
+    FillGasButton::first_free_gas = false;
+    Store().SetInt("restartedTimerFroGas", 0);  // no refill timer running yet
+    GameSettings::gas(0);
+    EXPECT_TRUE(pm->OutOfGas());
+    kv::Time::setTimeScale(0.05f);  // paused or slowed: nothing happens
+    Step(1);
+    EXPECT_FALSE(FillGasButton::first_free_gas);
+    kv::Time::setTimeScale(1);
+    Step(1);
+    EXPECT_TRUE(FillGasButton::first_free_gas) << "\"firstTimeGass\" unset: the free refill";
+    EXPECT_TRUE(GameSettings::IsGasRestartedTimerPreff());
+    EXPECT_GE(pm->AmountOfTimeToWaitForGas(), 590);
 }
 
 TEST_F(PlayerManagerTest, MilestonesRaiseTheChestMultiplierAndLightStars) {
