@@ -2,11 +2,7 @@
 
 #include "game/profile/GameSettings.h"
 
-void TankGas::Awake() {
-    id = ListenerId;
-}
-
-void TankGas::UpdateMenu() {
+void TankGas::OnUpdate() {
     free = GameSettings::freeGas();
     if (kv::SceneObject* f = Free.get()) f->SetActive(free);
     if (kv::SceneObject* c = ForCash.get()) c->SetActive(!free);
