@@ -13,7 +13,7 @@ void BackButton::OnEnable() {
 }
 
 void BackButton::OnTouch() {
-    if (LevelsManager::LoadedSceneIsMainMenu()) {
+    if (LevelsManager::IsInMainMenu()) {
         if (MainMenuControler* m = MainMenuControler::instance()) m->Back();
         return;
     }

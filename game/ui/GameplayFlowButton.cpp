@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/TimeManager.h"
+#include "game/services/AdsScript.h"
 #include "game/ui/GuiManager.h"
 #include "game/ui/InLevelRunState.h"
 
@@ -36,8 +37,10 @@ void GameplayFlowButton::OnTouch() {
             }
             break;
         case GameplayFlowButtonType::Restart:
+            break;
         case GameplayFlowButtonType::ExitHard:
         case GameplayFlowButtonType::ContinueGameplay_OrBack:
-            break;
+            return;
     }
+    AdsScript::OfferAdvert();
 }
