@@ -170,6 +170,39 @@ TEST_F(FastRoadRunTest, TheCarHoldsItsLaneSpeedsUpAlongTheTableAndTheRoadRecycle
     EXPECT_EQ(kv::Log::ErrorCount(), 0) << kv::Log::LastProblem();
 }
 
+TEST_F(FastRoadRunTest, AtTheCapAndUnderTurboTheCarHoldsItsLaneAndTheBarrierHoldsTheCar) {
+    Load(5);
+    PlayerManager* pm = PlayerManager::instance();
+    ASSERT_NE(pm, nullptr);
+    engine->Tick(kStep);
+    pm->Speed = 199.7f;  // displayed 499: the last step of the table
+    const int plan[] = {3, 2, 1, 4, 3};
+    int lane = 2;
+    float worstOffset = 0, worstTilt = 0, farthest = 0;
+    for (int f = 0; f < 1800; ++f) {
+        if (MobManager* m = MobManager::instance()) m->generationOn = false;
+        GameSettings::gas(1);
+        CarMovement* cm = pm->carMovement();
+        if (f == 200) {
+            pm->Nitro.boostCapacity = 100;
+            pm->Nitro._Nitro = 100;
+            cm->StartTurbo();
+        }
+        if (f >= 300 && f % 300 == 0) cm->setTrack(lane = plan[f / 300 - 1]);
+        engine->Tick(kStep);
+        ASSERT_FALSE(pm->killed());
+        kv::Transform& t = pm->player->transform();
+        worstTilt = std::max(worstTilt, kv::AngleBetween(t.up(), kv::kUp));
+        farthest = std::max(farthest, std::abs(t.position().x));
+        if (f % 300 > 60 && lane != 4)
+            worstOffset = std::max(worstOffset, std::abs(t.position().x - CarMovement::TrackToX(lane)));
+    }
+    EXPECT_GT(glm::length(pm->player->GetComponent<kv::Rigidbody>()->velocity()), 400) << "turbo at the cap";
+    EXPECT_LT(worstOffset, 0.05f);
+    EXPECT_LT(worstTilt, 8.f);
+    EXPECT_LT(farthest, 6.0f) << "the barrier stops a car sent to the edge";
+}
+
 TEST_F(FastRoadRunTest, TheSameSeedGivesTheSameRun) {
     const RunResult a = RunWithTraffic(7);
     const RunResult b = RunWithTraffic(7);
