@@ -1,11 +1,10 @@
 // Every level of the table started as the executable starts it (through the loading scene), run
-// headless with a seed at a coarse frame step, the car kept whole and fuelled and steered round
-// the traffic ahead so that the run lasts, and checked for a clean log and for the road groups its scenario
+// headless with a seed at a coarse frame step, the car kept whole and fuelled and passing through
+// traffic as a ghost so that the run lasts, and checked for a clean log and for the road groups its scenario
 // asks for.
 //
 // KORVANE_LEVEL_RUN_SECONDS sets the game time per level (default 600).
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,12 +22,13 @@
 #include "engine/render/RenderModule.h"
 #include "game/GameRegistration.h"
 #include "game/GameStart.h"
+#include "game/mobs/ChopperBehavior.h"
 #include "game/mobs/MobManager.h"
+#include "game/mobs/PlaneMovement.h"
 #include "game/modes/GamemodeManager.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
-#include "game/player/CarMovement.h"
-#include "game/player/ControllerManager.h"
+#include "game/player/Parametrs.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/ProfileFixture.h"
@@ -40,8 +40,9 @@ struct LevelCase {
     const char* spec;
     const char* scene;
     const char* scenario;
-    // Road groups the run must pass through, in this order. An endless run reaches the boss road
-    // and holds it for the chopper fight; the fight ends when the chopper leaves.
+    // Road groups the run must pass through, in this order. An endless cycle: normal, dropping,
+    // cranes, the boss road for the fight, cranes; the second cycle ends with gold trucks on the
+    // dropping road.
     std::vector<int> groups;
 };
 
@@ -64,43 +65,29 @@ std::string Join(const std::vector<int>& v) {
     return s;
 }
 
-// A plain driver: it leaves a lane when something is close ahead in it, for a neighbouring lane
-// with nothing beside the car, so that trucks ahead in the car's lane do not hold it back.
-void Dodge(float& cooldown) {
-    cooldown -= kv::Time::deltaTime();
-    PlayerManager* pm = PlayerManager::instance();
-    MobManager* mm = MobManager::instance();
-    ControllerManager* cm = ControllerManager::instance();
-    CarMovement* car = pm ? pm->carMovement() : nullptr;
-    if (!mm || !cm || !car || cooldown > 0 || car->steerBlock()) return;
-    const kv::Vec3 at = car->transform().position();
-    std::array<float, 4> ahead{1e9f, 1e9f, 1e9f, 1e9f};
-    std::array<bool, 4> beside{};
-    for (ActiveMob* m : mm->_mobs) {
-        kv::Vec3 p = m->position();
-        int lane = std::clamp(CarMovement::XToTrack(p.x), 0, 3);
-        float dz = p.z - at.z;
-        if (dz > -7 && dz < 12) beside[size_t(lane)] = true;
-        if (dz > 0) ahead[size_t(lane)] = std::min(ahead[size_t(lane)], lane < 2 ? dz * 0.5f : dz);
+// Bosses for a traffic part that names none yet: they leave after their life time as every boss
+// does until its own behaviour is built, so the fight ends and the timeline goes on.
+void GiveBosses(kv::Engine& engine, MobManager& mm) {
+    if (!mm.chopperPrefab) {
+        kv::SceneObject* t = engine.CreateTemplate("RunTestChopper");
+        t->AddComponent<ChopperBehavior>()->lifeTime = 20;
+        mm.chopperPrefab = t;
     }
-    const int lane = std::clamp(car->track(), 0, 3);
-    if (ahead[size_t(lane)] > 70) return;
-    for (int d : {+1, -1}) {
-        int l = lane + d;
-        if (l < 0 || l > 3 || beside[size_t(l)] || ahead[size_t(l)] <= ahead[size_t(lane)]) continue;
-        d > 0 ? cm->Right() : cm->Left();
-        cooldown = 0.4f;
-        return;
+    if (mm.planes.empty() || !mm.planes[0].planePrefab) {
+        kv::SceneObject* t = engine.CreateTemplate("RunTestPlane");
+        t->AddComponent<PlaneMovement>()->lifeTime = 20;
+        mm.planes.assign(1, Plane{t});
     }
 }
 
 class LevelRunTest : public ProfileTest {};
 
 TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
+    const std::vector<int> kNormal = {0, 1, 3, 2, 3, 0, 1, 3, 2, 3, 1, 0};
     const std::vector<LevelCase> cases = {
-        {"endless:0", "level_fast_road", "GenerationScenarioNormal", {0, 1, 3, 2}},
-        {"endless:1", "level_night", "GenerationScenarioNormal", {0, 1, 3, 2}},
-        {"endless:2", "level_storm_drains", "GenerationScenarioNormal", {0, 1, 3, 2}},
+        {"endless:0", "level_fast_road", "GenerationScenarioNormal", kNormal},
+        {"endless:1", "level_night", "GenerationScenarioNormal", kNormal},
+        {"endless:2", "level_storm_drains", "GenerationScenarioNormal", kNormal},
         {"career:0", "level_fast_road", "GenerationScenarioPursuitRun", {0, 2}},
         {"career:1", "level_road_66", "GenerationScenarioGoldRun", {0, 1}},
         {"career:2", "level_fast_road", "GenerationScenarioEscapeRun", {0, 2}},
@@ -127,16 +114,20 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
         std::vector<int> groups;
         int traffic = 0;
         long long frames = 0;
-        float cooldown = 0;
         const long long maxFrames = (long long)(seconds / step * 1.5) + 600;
         while (engine.clock().time < seconds && frames < maxFrames) {
-            Dodge(cooldown);
             engine.Tick(step);
             ++frames;
-            // Keep the run going: no wreck, no empty tank.
-            if (PlayerManager* pm = PlayerManager::instance()) pm->_damage = 0;
+            // Keep the run going: the car drives as a ghost through traffic, never wrecked, never dry.
+            if (PlayerManager* pm = PlayerManager::instance()) {
+                pm->_damage = 0;
+                if (Parametrs* car = pm->parametrs(); car && !car->widmo) car->TurnOnWidmo();
+            }
             GameSettings::gas(1.f);
-            if (MobManager* mm = MobManager::instance()) traffic = std::max(traffic, mm->mobCount);
+            if (MobManager* mm = MobManager::instance()) {
+                GiveBosses(engine, *mm);
+                traffic = std::max(traffic, mm->mobCount);
+            }
             if (WorldManager* w = WorldManager::instance())
                 if (groups.empty() || groups.back() != w->currentIndexListaListIter)
                     groups.push_back(w->currentIndexListaListIter);
