@@ -9,7 +9,7 @@
 #include "game/ui/InLevelRunState.h"
 
 kv::TextMesh* GameplayFlowButton::Label() {
-    if (!text) text = GetComponent<kv::TextMesh>();
+    if (!text) text = GetComponentInChildren<kv::TextMesh>(true);
     return text.get();
 }
 

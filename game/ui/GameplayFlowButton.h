@@ -19,7 +19,7 @@ class GameplayFlowButton : public MenuButton {
     KV_COMPONENT(GameplayFlowButton)
   public:
     GameplayFlowButtonType type = GameplayFlowButtonType::ContinueGameplay;
-    kv::Handle<kv::TextMesh> text;  // the button's label (the one on this object when unset)
+    kv::Handle<kv::TextMesh> text;  // the button's label (the first one on or under it when unset)
 
     void OnEnable() override;
     void OnTouch() override;

@@ -458,3 +458,25 @@ TEST_F(InterfaceTest, RepairWithoutAPackOpensTheHealthStoreAndGivesNothing) {
     EXPECT_EQ(GameSettings::health(), 0);
     EXPECT_EQ(kv::Time::timeScale(), 0.f);
 }
+
+TEST_F(InterfaceTest, ExitFromThePauseMenuSavesTheRunAndLeaves) {
+    kv::SceneObject* o = engine->CreateObject("Player");
+    o->SetActive(false);
+    auto* pm = o->AddComponent<PlayerManager>();
+    PlayerManager::SetInstance(pm);
+    kv::PrefsStore::Instance().SetInt("isRatedGame", 1);
+    int games = GameSettings::totalGames();
+    gui->PauseMenu();
+    auto* exit = ButtonIn<GameplayFlowButton>(
+        gui->pauseMenu.get(), [](GameplayFlowButton* f) { return f->type == GameplayFlowButtonType::Exit; });
+    ASSERT_NE(exit, nullptr);
+    kv::TextMesh* label = exit->gameObject().GetComponentInChildren<kv::TextMesh>();
+    EXPECT_EQ(label->text(), "Exit");
+    exit->OnTouch();
+    EXPECT_EQ(label->text(), "Loading");
+    EXPECT_TRUE(pm->saved());
+    EXPECT_EQ(GameSettings::totalGames(), games + 1);
+    Tick();
+    EXPECT_EQ(engine->activeSceneName(), "main_menu");
+    EXPECT_EQ(kv::Time::timeScale(), 1.f);
+}
