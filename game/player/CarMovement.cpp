@@ -153,8 +153,14 @@ void CarMovement::ApplySpringForces(kv::Rigidbody& rb, float dt) {
 kv::Vec3 CarMovement::pushForce() const {
     if (death) return kv::Vec3(0);
     kv::Rigidbody* rb = rb_.get();
-    float v = rb ? glm::length(rb->velocity()) : 0;
-    return transform().forward() * ((speed * _turbo - v) * 5);
+    const kv::Vec3 fwd = transform().forward();
+    const kv::Vec3 vel = rb ? rb->velocity() : kv::Vec3(0);
+    // The whole speed is compared while the car rolls forward. Rolling backwards (thrown back by
+    // a hit, or sideways at a crawl) it would brake toward ever faster reversing: there the
+    // signed forward speed is compared, so the drive pulls it forward again.
+    const float along = glm::dot(vel, fwd);
+    const float v = along < 0 ? along : glm::length(vel);
+    return fwd * ((speed * _turbo - v) * 5);
 }
 
 void CarMovement::setTrack(int n) {

@@ -96,6 +96,10 @@ TEST_F(CarMovementTest, DriveStopsWhenWreckedAndWhilePushBlocked) {
     body()->setVelocity({0, 0, 10});
     cm.speed = 30;
     EXPECT_NEAR(cm.pushForce().z, (30 - 10) * 5, 1e-3f);
+    // Thrown backwards, the car is driven forward again (comparing the whole speed would brake
+    // it toward ever faster reversing).
+    body()->setVelocity({3, 0, -20});
+    EXPECT_NEAR(cm.pushForce().z, (30 + 20) * 5, 1e-3f);
     cm.setDeath();
     EXPECT_EQ(cm.pushForce(), kv::Vec3(0));
     cm.setLive();

@@ -203,6 +203,27 @@ TEST_F(FastRoadRunTest, AtTheCapAndUnderTurboTheCarHoldsItsLaneAndTheBarrierHold
     EXPECT_LT(farthest, 6.0f) << "the barrier stops a car sent to the edge";
 }
 
+TEST_F(FastRoadRunTest, AtACrawlALaneChangeDoesNotSendTheCarBackwards) {
+    Load(1);
+    PlayerManager* pm = PlayerManager::instance();
+    ASSERT_NE(pm, nullptr);
+    engine->Tick(kStep);
+    float slowest = 1e9f, worstTilt = 0;
+    for (int f = 0; f < 700; ++f) {
+        if (MobManager* m = MobManager::instance()) m->generationOn = false;
+        pm->Speed = 0.5f;
+        if (f == 300) pm->carMovement()->setTrack(1);
+        if (f == 500) pm->carMovement()->setTrack(0);
+        engine->Tick(kStep);
+        kv::Transform& t = pm->player->transform();
+        if (f > 100) slowest = std::min(slowest, pm->player->GetComponent<kv::Rigidbody>()->velocity().z);
+        worstTilt = std::max(worstTilt, kv::AngleBetween(t.up(), kv::kUp));
+    }
+    EXPECT_GT(slowest, -3.f) << "a moment of rolling back, never a runaway";
+    EXPECT_LT(worstTilt, 8.f);
+    EXPECT_NEAR(pm->player->transform().position().x, CarMovement::TrackToX(0), 0.05f);
+}
+
 TEST_F(FastRoadRunTest, TheSameSeedGivesTheSameRun) {
     const RunResult a = RunWithTraffic(7);
     const RunResult b = RunWithTraffic(7);
