@@ -21,6 +21,7 @@
 #include "game/modes/Tutorial.h"
 #include "game/player/ButtonsControl.h"
 #include "game/player/MirvakInputManager.h"
+#include "game/player/TankGas.h"
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
@@ -530,10 +531,20 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
                Palette::Muted);
         TimeCount* c = MakeCountdown(b, gas.root, {-2.1f, 0.3f, -0.05f}, 0);
         menu->timeCount = c;
-        b.Text(gas.root, "Price", "a full tank: 500 gold", {2.1f, 0.4f, 0}, 0.3f,
+        // The tank is free once the wait is over (or a free tank was granted), else it costs cash.
+        SceneObject* forCash = b.Node(gas.root, "ForCash");
+        b.Text(forCash, "Price", "a full tank: 500 gold", {2.1f, 0.4f, 0}, 0.3f, kv::TextAnchor::MiddleCenter,
+               Palette::Muted);
+        auto* paid = b.Button<FillGasButton>(forCash, "Fill", "FILL UP", right, kButton, Palette::Go);
+        paid->previousMenu = gas.root;
+        SceneObject* freeFace = b.Node(gas.root, "Free");
+        b.Text(freeFace, "Ready", "your free tank is ready", {2.1f, 0.4f, 0}, 0.3f,
                kv::TextAnchor::MiddleCenter, Palette::Muted);
-        auto* f = b.Button<FillGasButton>(gas.root, "Fill", "FILL UP", right, kButton, Palette::Go);
-        f->previousMenu = gas.root;
+        b.Button<FillGasButton>(freeFace, "FillFree", "FILL UP FREE", right, kButton, Palette::Go)->free =
+            true;
+        auto* tank = gas.root->AddComponent<TankGas>();
+        tank->Free = freeFace;
+        tank->ForCash = forCash;
         back(gas.root, "Exit", left, false, true);
     }
 

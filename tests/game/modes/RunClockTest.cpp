@@ -95,3 +95,18 @@ TEST_F(RunClockTest, ExperiencedPlayerSwitchShowsFromTwentyRuns) {
         EXPECT_EQ(o->activeSelf(), shown) << games;
     }
 }
+
+TEST_F(RunClockTest, TheGasWindowOffersAFreeTankOnceTheWaitIsOver) {
+    GameSettings::freeGas() = false;
+    gui->GasOut(2);
+    kv::SceneObject* window = &gui->GasFill->gameObject();
+    kv::Transform* free = window->transform().Find("Free");
+    kv::Transform* paid = window->transform().Find("ForCash");
+    ASSERT_TRUE(free && paid);
+    Tick();
+    EXPECT_FALSE(free->gameObject().activeSelf());
+    EXPECT_TRUE(paid->gameObject().activeSelf());
+    TickSeconds(2.2f);
+    EXPECT_TRUE(free->gameObject().activeSelf());
+    EXPECT_FALSE(paid->gameObject().activeSelf());
+}
