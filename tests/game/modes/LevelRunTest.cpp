@@ -3,7 +3,8 @@
 // traffic as a ghost so that the run lasts, and checked for a clean log and for the road groups its scenario
 // asks for.
 //
-// KORVANE_LEVEL_RUN_SECONDS sets the game time per level (default 600).
+// KORVANE_LEVEL_RUN_SECONDS sets the game time per level (default 600; a sanitizer build may want
+// less).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -137,7 +138,10 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(gm->currentScenario(), c.scenario);
         EXPECT_GE(engine.clock().time, seconds - 1) << "the run froze after " << frames << " frames";
-        EXPECT_TRUE(InOrder(groups, c.groups)) << "road groups laid: " << Join(groups);
+        // A shortened run (see above) only reaches the first boss road.
+        std::vector<int> want = c.groups;
+        if (seconds < 600 && want.size() > 4) want.resize(4);
+        EXPECT_TRUE(InOrder(groups, want)) << "road groups laid: " << Join(groups);
         EXPECT_EQ(kv::Log::ErrorCount(), 0) << kv::Log::LastProblem();
         std::printf("%s: road groups %s, at most %d traffic records\n", c.spec, Join(groups).c_str(),
                     traffic);
