@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/modes/Level.h"
+#include "game/profile/GameSettings.h"
+#include "game/shop/FillGasButton.h"
+#include "game/shop/RepairByHealthPacks.h"
+#include "game/ui/BackButton.h"
+#include "game/ui/GuiManager.h"
 #include "game/mobs/Mob.h"
 #include "game/mobs/MobManager.h"
 #include "game/player/CarMovement.h"
@@ -19,9 +27,72 @@ constexpr float kBesideAhead = 12.f;   // and this far ahead
 constexpr float kCommandGap = 0.3f;    // seconds between two steering commands
 }  // namespace
 
-void Autopilot::BeforeFrame(kv::Engine& engine) {
-    (void)engine;
-    cooldown_ -= kv::Time::deltaTime() > 0 ? kv::Time::deltaTime() : 1.f / 60;
+void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
+    // Outside a level (the menu, after leaving a run): start the level again.
+    if (engine.activeSceneName().rfind("level_", 0) != 0) {
+        menuTime_ += realStep;
+        if (engine.activeSceneName() != "loadingScene" && menuTime_ > 1.f) {
+            menuTime_ = 0;
+            std::string err;
+            if (Level::RunFromCommandLine(level_, err))
+                ++restarts_;
+            else
+                kv::Log::Warning("Autopilot", "cannot start " + level_ + " again: " + err);
+        }
+        return;
+    }
+    menuTime_ = 0;
+    GuiManager* gm = GuiManager::instance();
+    kv::SceneObject* window = gm ? gm->currentPanel.get() : nullptr;
+    if (window && window->activeInHierarchy()) {
+        if (window != lastWindow_) {
+            lastWindow_ = window;
+            windowTime_ = 0;
+            answers_ = 0;
+        }
+        windowTime_ += realStep;
+        // A player takes a moment to read the window; answer once a second at most.
+        if (windowTime_ >= 1.f + float(answers_)) {
+            ++answers_;
+            AnswerWindow(window);
+        }
+        return;
+    }
+    lastWindow_ = nullptr;
+    cooldown_ -= realStep;
+    Steer();
+}
+
+namespace {
+template <class T>
+T* FindIn(kv::SceneObject* root, const std::function<bool(T*)>& accept = {}) {
+    for (T* t : root->GetComponentsInChildren<T>())
+        if (!accept || accept(t)) return t;
+    return nullptr;
+}
+}  // namespace
+
+void Autopilot::AnswerWindow(kv::SceneObject* window) {
+    GuiManager* gm = GuiManager::instance();
+    if (answers_ <= 2) {
+        if (GameSettings::health() > 0)
+            if (auto* repair = FindIn<RepairByHealthPacks>(window)) return repair->OnTouch();
+        if (auto* gas = FindIn<FillGasButton>(window)) return gas->OnTouch();
+        if (auto* back = FindIn<BackButton>(window, [](BackButton* b) { return b->backToGame || b->backToGameIfAlive; }))
+            return back->OnTouch();
+    }
+    // Nothing else helps: leave the run for the menu (the run is saved on the way).
+    if (auto* exit = FindIn<BackButton>(window, [](BackButton* b) { return b->isExitFromGame; })) return exit->OnTouch();
+    if (answers_ > 4) {
+        if (PlayerManager* pm = PlayerManager::instance()) pm->Save();
+        std::string err;
+        if (Level::RunFromCommandLine(level_, err)) ++restarts_;
+        return;
+    }
+    if (gm) gm->ContinueGameplay();
+}
+
+void Autopilot::Steer() {
     PlayerManager* pm = PlayerManager::instance();
     MobManager* mm = MobManager::instance();
     ControllerManager* cm = ControllerManager::instance();

@@ -1,22 +1,37 @@
 // The autopilot of --autoplay: before each frame it reads the road ahead of the car and steers
-// with the player's own commands (lane changes away from traffic and bosses, nitro on clear
-// road, a continue when it has packs), so a headless run lasts minutes.
+// with the player's own commands (lane changes away from traffic and bosses, nitro on open road).
+// When a window stops the run it answers it as a player would: a continue through the repair
+// button while there are health packs, a refill at the pump, else leaving for the menu, from
+// where it starts the level again, so a headless run lasts as long as it is asked to.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Random.h"
 
 namespace kv {
 class Engine;
-}
+class SceneObject;
+}  // namespace kv
 
 class Autopilot {
 public:
-    explicit Autopilot(uint64_t seed) : rng_(seed ^ 0xa5a5a5a5ULL) {}
-    void BeforeFrame(kv::Engine& engine);
+    Autopilot(uint64_t seed, std::string level) : rng_(seed ^ 0xa5a5a5a5ULL), level_(std::move(level)) {}
+    // `realStep` is the step the runner is about to give the frame.
+    void BeforeFrame(kv::Engine& engine, float realStep);
+    int restarts() const { return restarts_; }
 
 private:
+    void Steer();
+    void AnswerWindow(kv::SceneObject* window);
+
     kv::Rng rng_;
+    std::string level_;
     float cooldown_ = 0;
+    float windowTime_ = 0;    // real seconds the current window has been up
+    float menuTime_ = 0;      // real seconds spent outside a level
+    const void* lastWindow_ = nullptr;
+    int answers_ = 0;         // answers given to the current window
+    int restarts_ = 0;
 };

@@ -128,7 +128,7 @@ int GameApp::Run() {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
         return 1;
     }
-    if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed);
+    if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed, level.empty() ? "endless:0" : level);
 
     const float step = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
     bool screenshotTaken = false;
@@ -136,6 +136,12 @@ int GameApp::Run() {
     for (;;) {
         if (o.frames >= 0 && frame >= o.frames) break;
         if (o.seconds >= 0 && kv::Time::timeAsDouble() >= o.seconds) break;
+        // A window can hold the game still for ever with nobody to answer it: a headless run
+        // also ends after three times its game time in frames.
+        if (headless && o.seconds >= 0 && double(frame) * step >= o.seconds * 3 + 60) {
+            kv::Log::Warning("korvane", "the game stood still too long; the run ends here");
+            break;
+        }
         if (kv::Application::quitRequested()) break;
         float dt = step;
         if (m.window && o.fixedDt <= 0) dt = m.window->PaceFrame();
@@ -144,7 +150,7 @@ int GameApp::Run() {
             engine.GetModule<kv::InputModule>()->BeginFrame();
             continue;
         }
-        if (m.autopilot) m.autopilot->BeforeFrame(engine);
+        if (m.autopilot) m.autopilot->BeforeFrame(engine, dt);
         auto t0 = std::chrono::steady_clock::now();
         engine.Tick(dt);
         double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
