@@ -7,7 +7,9 @@
 namespace kv {
 namespace {
 std::vector<Material*>& Live() {
-    static std::vector<Material*> v;
+    // Never destroyed: materials held by other statics (the named ones) outlive exit handlers.
+    static auto* live = new std::vector<Material*>;
+    std::vector<Material*>& v = *live;
     return v;
 }
 const Vec4 kWhite(1, 1, 1, 1);
