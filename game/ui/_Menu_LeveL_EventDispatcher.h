@@ -52,3 +52,21 @@ class _Menu_LeveL_EventDispatcher : public SingletonBehaviour<_Menu_LeveL_EventD
     void Awake() override;
     void OnDestroy() override;
 };
+
+// Subscribes a listener component (with an `id` and an `OnUpdate()`) to the update channel for
+// its own id. The handler reaches the listener through a handle, so a destroyed one is skipped.
+template <class L>
+int SubscribeListenerById(L* listener) {
+    kv::Handle<L> self(listener);
+    return _Menu_LeveL_EventDispatcher::AddUpdateHandler([self](int eventId) {
+        L* l = self.get();
+        if (l && eventId == l->id) l->OnUpdate();
+    });
+}
+
+// Ends a subscription made by SubscribeListenerById and clears the token.
+inline void UnsubscribeListener(int& token) {
+    if (token) _Menu_LeveL_EventDispatcher::RemoveUpdateHandler(token);
+    token = 0;
+}
+

@@ -9,7 +9,7 @@
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/profile/GameSettings.h"
-#include "game/profile/ProfileFixture.h"
+#include "game/modes/LevelsFixture.h"
 
 namespace {
 
@@ -17,20 +17,8 @@ using T = Level::LevelType;
 using S = Level::ScenarioType;
 using GS = GameSettings;
 
-// A profile on a fresh store, with the level registry back on its process start values.
-class LevelsTest : public ProfileTest {
+class LevelsTest : public LevelsProfileTest {
   protected:
-    void SetUp() override {
-        ProfileTest::SetUp();
-        LevelsManager::RegisterLevels();
-        LevelsManager::last_level() = nullptr;
-        LevelsManager::CurrentMode() = LevelMode::Endless();
-    }
-    void TearDown() override {
-        LevelsManager::last_level() = nullptr;
-        LevelsManager::CurrentMode() = LevelMode::Endless();
-        ProfileTest::TearDown();
-    }
     static Level* L(T type, int id) { return LevelsManager::Find(type, id); }
 };
 

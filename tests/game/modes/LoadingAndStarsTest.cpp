@@ -12,23 +12,11 @@
 #include "game/modes/MenuQuickStart.h"
 #include "game/modes/StarsHardness.h"
 #include "game/player/PlayerManager.h"
-#include "game/profile/ProfileFixture.h"
+#include "game/modes/LevelsFixture.h"
 
 namespace {
 
-class LoadingTest : public ProfileTest {
-  protected:
-    void SetUp() override {
-        ProfileTest::SetUp();
-        LevelsManager::RegisterLevels();
-        LevelsManager::last_level() = nullptr;
-        LevelsManager::CurrentMode() = LevelMode::Endless();
-    }
-    void TearDown() override {
-        LevelsManager::last_level() = nullptr;
-        ProfileTest::TearDown();
-    }
-};
+class LoadingTest : public LevelsProfileTest {};
 
 TEST_F(LoadingTest, MenuRunGoesThroughTheLoadingSceneIntoTheLevel) {
     kv::Engine engine;
