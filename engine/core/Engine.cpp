@@ -422,9 +422,10 @@ SceneObject* Engine::FindWithTag(std::string_view tag) const {
 RoutineId Engine::StartRoutine(Component* owner, std::string_view name, Routine r) {
     if (!r.valid() || !owner) return {};
     if (!owner->owner_ || !owner->owner_->activeInHierarchy()) {
-        Log::Warning("Engine.StartCoroutine", "'" + std::string(name) + "' not started: object '" +
-                                                  (owner->owner_ ? owner->owner_->name : std::string("?")) +
-                                                  "' is inactive");
+        std::string msg;
+        msg.append("'").append(name).append("' not started: object '");
+        msg.append(owner->owner_ ? owner->owner_->name : std::string("?")).append("' is inactive");
+        Log::Warning("Engine.StartCoroutine", msg);
         return {};
     }
     auto e = std::make_unique<RoutineEntry>();

@@ -42,10 +42,11 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool triggers;
     bool all;
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits;
 
-    RayFilter(uint32_t m, bool t, bool a) : mask(m), triggers(t), all(a) {
+    RayFilter(uint32_t m, bool t, bool a, std::vector<Hit>& scratch) : mask(m), triggers(t), all(a), hits(scratch) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        hits.clear();
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -97,7 +98,9 @@ bool Cast(World& w, const Vec3& origin, const Vec3& direction, float maxDistance
         if (t0 > t1) return false;
     }
     btVector3 from = ToBt(origin + dir * t0), to = ToBt(origin + dir * t1);
-    RayFilter cb(mask, triggers, all);
+    // The wheels cast rays every physics step: the hit list keeps its storage between casts.
+    static std::vector<Hit> scratch;
+    RayFilter cb(mask, triggers, all, scratch);
     w.dynamics.rayTest(from, to, cb);
     if (cb.hits.empty()) return false;
     for (const Hit& h : cb.hits) {
@@ -127,7 +130,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
                       uint32_t layerMask, bool hitTriggers) {
     World* w = CurrentWorld();
     if (!w) return false;
-    std::vector<RaycastHit> out;
+    static std::vector<RaycastHit> out;
+    out.clear();
     if (!Cast(*w, origin, direction, maxDistance, layerMask, hitTriggers, false, out)) return false;
     hit = out.front();
     return true;

@@ -51,10 +51,10 @@ void RenderModule::DrawFrame() {
         gl_->DrawFrame(stats_);
     } else {
         // The null backend draws nothing but answers the same visibility questions.
-        std::vector<Seen> seen;
         for (Camera* c : Camera::allCameras()) {
             ++stats_.cameras;
-            CollectVisible(*c, seen);
+            seen_.clear();  // keeps its storage: a frame allocates nothing
+            CollectVisible(*c, seen_);
         }
     }
     int visible = 0;

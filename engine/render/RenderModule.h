@@ -26,6 +26,7 @@ namespace kv {
 
 class GpuContext;
 class GlRenderer;
+struct Seen;
 class Camera;
 
 struct RenderStats {
@@ -69,6 +70,7 @@ class RenderModule : public EngineModule {
     GpuContext* context_;
     std::unique_ptr<GlRenderer> gl_;
     RenderStats stats_;
+    std::vector<Seen> seen_;  // the null backend's visibility scratch
     RenderModule* previous_ = nullptr;  // restored as current when this one goes
 };
 
