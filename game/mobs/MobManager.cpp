@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/PoliceMovement.h"
+#include "game/modes/GamemodeManager.h"
 #include "game/pickups/ChestBehaviour.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarMovement.h"
@@ -491,7 +492,21 @@ void MobManager::GenerateSuperBoss() {
 
 // The pursuit and gold-run sequences are completed by the sequences' own work; until then these
 // modes place no police or chests on the road.
-void MobManager::GeneratePursuit() {}
+// Until the pursuit and gold-run sequences are built, their fights last PursuitTimer seconds,
+// so a career scenario still plays through its timeline.
+void MobManager::EndFightAfterTimer(bool& started, const char* name) {
+    if (started) return;
+    started = true;
+    kv::Handle<MobManager> self(this);
+    bool* flag = &started;
+    Invoke(name, PursuitTimer, [self, flag] {
+        if (!self) return;
+        *flag = false;
+        if (GamemodeManager* gm = GamemodeManager::instance()) gm->bossActive = false;
+    });
+}
+
+void MobManager::GeneratePursuit() { EndFightAfterTimer(_pursuitSpawned, "PursuitEnds"); }
 
 void MobManager::GenerateThiefTruck() {
     if (_bossSpawned) return;
@@ -507,4 +522,4 @@ void MobManager::GenerateThiefTruck() {
     _bossSpawned = true;
 }
 
-void MobManager::GenerateGoldRun() {}
+void MobManager::GenerateGoldRun() { EndFightAfterTimer(_goldRunSpawned, "GoldRunEnds"); }

@@ -115,6 +115,7 @@ class MobManager : public SingletonBehaviour<MobManager> {
     void GenerateStationaryChests();
     void GenerateSuperBoss();
     void GeneratePursuit();
+    void EndFightAfterTimer(bool& started, const char* name);
     void GenerateThiefTruck();
     void GenerateGoldRun();
     bool LaneDue(int i) const;
