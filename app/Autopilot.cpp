@@ -8,23 +8,23 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/mobs/Mob.h"
+#include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
+#include "game/player/CarMovement.h"
+#include "game/player/ControllerManager.h"
+#include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/RepairByHealthPacks.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/GuiManager.h"
-#include "game/mobs/Mob.h"
-#include "game/mobs/MobManager.h"
-#include "game/player/CarMovement.h"
-#include "game/player/ControllerManager.h"
-#include "game/player/PlayerManager.h"
 
 namespace {
 constexpr float kLookAhead = 260.f;
-constexpr float kBesideBehind = 7.f;   // a vehicle this far behind still blocks a lane change
-constexpr float kBesideAhead = 12.f;   // and this far ahead
-constexpr float kCommandGap = 0.3f;    // seconds between two steering commands
+constexpr float kBesideBehind = 7.f;  // a vehicle this far behind still blocks a lane change
+constexpr float kBesideAhead = 12.f;  // and this far ahead
+constexpr float kCommandGap = 0.3f;   // seconds between two steering commands
 }  // namespace
 
 void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
@@ -78,11 +78,13 @@ void Autopilot::AnswerWindow(kv::SceneObject* window) {
         if (GameSettings::health() > 0)
             if (auto* repair = FindIn<RepairByHealthPacks>(window)) return repair->OnTouch();
         if (auto* gas = FindIn<FillGasButton>(window)) return gas->OnTouch();
-        if (auto* back = FindIn<BackButton>(window, [](BackButton* b) { return b->backToGame || b->backToGameIfAlive; }))
+        if (auto* back = FindIn<BackButton>(
+                window, [](BackButton* b) { return b->backToGame || b->backToGameIfAlive; }))
             return back->OnTouch();
     }
     // Nothing else helps: leave the run for the menu (the run is saved on the way).
-    if (auto* exit = FindIn<BackButton>(window, [](BackButton* b) { return b->isExitFromGame; })) return exit->OnTouch();
+    if (auto* exit = FindIn<BackButton>(window, [](BackButton* b) { return b->isExitFromGame; }))
+        return exit->OnTouch();
     if (answers_ > 4) {
         if (PlayerManager* pm = PlayerManager::instance()) pm->Save();
         std::string err;

@@ -16,22 +16,22 @@ class SceneObject;
 }  // namespace kv
 
 class Autopilot {
-public:
+  public:
     Autopilot(uint64_t seed, std::string level) : rng_(seed ^ 0xa5a5a5a5ULL), level_(std::move(level)) {}
     // `realStep` is the step the runner is about to give the frame.
     void BeforeFrame(kv::Engine& engine, float realStep);
     int restarts() const { return restarts_; }
 
-private:
+  private:
     void Steer();
     void AnswerWindow(kv::SceneObject* window);
 
     kv::Rng rng_;
     std::string level_;
     float cooldown_ = 0;
-    float windowTime_ = 0;    // real seconds the current window has been up
-    float menuTime_ = 0;      // real seconds spent outside a level
+    float windowTime_ = 0;  // real seconds the current window has been up
+    float menuTime_ = 0;    // real seconds spent outside a level
     const void* lastWindow_ = nullptr;
-    int answers_ = 0;         // answers given to the current window
+    int answers_ = 0;  // answers given to the current window
     int restarts_ = 0;
 };

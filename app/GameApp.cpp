@@ -156,13 +156,16 @@ int GameApp::Run() {
         double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (observer_) observer_(frame, tick);
         if (o.timings && frame == 0) {
-            double sinceStart = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
+            double sinceStart =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
             std::fprintf(stderr, "korvane: first frame %s at %.1f ms after process start\n",
-                         engine.GetModule<kv::RenderModule>()->isDrawing() ? "drawn" : "run", sinceStart * 1000);
+                         engine.GetModule<kv::RenderModule>()->isDrawing() ? "drawn" : "run",
+                         sinceStart * 1000);
         }
         if (o.timings && !levelSeen && engine.activeSceneName().rfind("level_", 0) == 0) {
             levelSeen = true;
-            double ms = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelAsked).count() * 1000;
+            double ms =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - levelAsked).count() * 1000;
             std::fprintf(stderr, "korvane: level '%s' first frame %.1f ms after it was asked for\n",
                          engine.activeSceneName().c_str(), ms);
         }

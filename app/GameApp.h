@@ -16,15 +16,17 @@
 std::chrono::steady_clock::time_point ProcessStart();
 
 class GameApp {
-public:
+  public:
     explicit GameApp(Options options);
     ~GameApp();
     // Returns the process exit code.
     int Run();
     // Called after every frame with its number and the real seconds Engine::Tick took.
-    void SetFrameObserver(std::function<void(long long frame, double tickSeconds)> fn) { observer_ = std::move(fn); }
+    void SetFrameObserver(std::function<void(long long frame, double tickSeconds)> fn) {
+        observer_ = std::move(fn);
+    }
 
-private:
+  private:
     struct Impl;
     Options options_;
     std::function<void(long long, double)> observer_;

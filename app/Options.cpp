@@ -22,7 +22,8 @@ bool ParseDouble(const std::string& s, double& out) {
     return end && *end == '\0';
 }
 
-const std::set<std::string> kLevels = {"endless:0", "endless:1", "endless:2", "career:0", "career:1", "career:2"};
+const std::set<std::string> kLevels = {"endless:0", "endless:1", "endless:2",
+                                       "career:0",  "career:1",  "career:2"};
 
 }  // namespace
 
@@ -35,7 +36,8 @@ std::string Usage() {
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of game time\n"
            "  --fixed-dt S          exact frame step in seconds (headless default 1/60)\n"
-           "  --level L             start in a level: endless:0|endless:1|endless:2|career:0|career:1|career:2\n"
+           "  --level L             start in a level: "
+           "endless:0|endless:1|endless:2|career:0|career:1|career:2\n"
            "  --data-dir DIR        folder of the profile database, the log and the outbox\n"
            "  --screenshot PATH     save a PNG of a frame (drawn offscreen when there is no display)\n"
            "  --at-frame N          the frame of the screenshot (default: the last)\n"
@@ -44,7 +46,8 @@ std::string Usage() {
            "  --offscreen           headless, but draw every frame offscreen (for measuring)\n"
            "  --timings             print the time to the first drawn frame and to the level's first frame\n"
            "  --help                show this text\n"
-           "Controls: swipe or arrows/A-D change lanes, up or space fires nitro, down ends it, Escape pauses.\n";
+           "Controls: swipe or arrows/A-D change lanes, up or space fires nitro, down ends it, Escape "
+           "pauses.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -92,8 +95,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--level") {
             if (!value(v)) return false;
             if (!kLevels.count(v))
-                return error = "--level must be one of endless:0|endless:1|endless:2|career:0|career:1|career:2, not '" +
-                               v + "'",
+                return error =
+                           "--level must be one of endless:0|endless:1|endless:2|career:0|career:1|career:2, "
+                           "not '" +
+                           v + "'",
                        false;
             o.level = v;
         } else if (a == "--data-dir") {
@@ -113,8 +118,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(v)) return false;
             size_t x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 8192 || h > 8192)
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
                 return error = "--size takes WxH (64..8192), not '" + v + "'", false;
             o.width = w;
             o.height = h;

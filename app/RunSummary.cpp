@@ -16,7 +16,8 @@
 std::string RunSummary::Line() const {
     std::ostringstream s;
     s << "korvane: level=" << level << " seed=" << seed << " frames=" << frames << " seconds=" << gameSeconds
-      << " distance=" << static_cast<long long>(distance) << " top_kmh=" << static_cast<long long>(topSpeedKmh + 0.5) << " score=" << score
+      << " distance=" << static_cast<long long>(distance)
+      << " top_kmh=" << static_cast<long long>(topSpeedKmh + 0.5) << " score=" << score
       << " cash=" << cashEarned << " wrecks=" << wrecks << " continues=" << continues
       << " trucks=" << trucksSpawned << " hits={";
     bool first = true;

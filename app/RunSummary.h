@@ -33,11 +33,11 @@ struct RunSummary {
 
 // Tracks the run frame by frame (top speed, distance, wrecks) for the summary.
 class RunTracker {
-public:
+  public:
     void Frame(kv::Engine& engine);
     void Finish(kv::Engine& engine, RunSummary& out) const;
 
-private:
+  private:
     double topSpeed_ = 0;
     double lastZ_ = 0;
     double distance_ = 0;
@@ -45,7 +45,7 @@ private:
     bool wasKilled_ = false;
     int wrecks_ = 0;
     int continues_ = 0;
-    int side_ = 0, rear_ = 0, front_ = 0;          // hits of cars already replaced
+    int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
     long long trucks_ = 0;
 };

@@ -7,7 +7,9 @@
 
 namespace bench {
 inline std::atomic<long long> gAllocations{0};
-inline long long Allocations() { return gAllocations.load(std::memory_order_relaxed); }
+inline long long Allocations() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
 }  // namespace bench
 
 // The replacements pair malloc with free on purpose; GCC cannot see that through inlining.
@@ -23,7 +25,15 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -9,7 +9,7 @@ using namespace kv;
 namespace {
 class Spinner : public Component {
     KV_COMPONENT(Spinner)
-public:
+  public:
     float angle = 0;
     void Update() override {
         angle += 90.f * Time::deltaTime();
@@ -18,7 +18,7 @@ public:
 };
 
 class Waiter : public Component {
-public:
+  public:
     int wakes = 0;
     Routine Loop(float period) {
         for (;;) {

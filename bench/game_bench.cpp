@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "korvane_game_bench";
     std::filesystem::remove_all(dir);
     std::string secs = std::to_string(seconds);
-    std::vector<const char*> args = {"korvane", "--headless", "--autoplay", "--seed", "11", "--seconds", secs.c_str(),
-                                     "--data-dir", dir.c_str(), "--level", "endless:0"};
+    std::vector<const char*> args = {"korvane",   "--headless", "--autoplay", "--seed",
+                                     "11",        "--seconds",  secs.c_str(), "--data-dir",
+                                     dir.c_str(), "--level",    "endless:0"};
     if (offscreen) args.push_back("--offscreen");
     Options o;
     std::string err;
@@ -60,9 +61,10 @@ int main(int argc, char** argv) {
     std::sort(ticks.begin(), ticks.end());
     double median = ticks[ticks.size() / 2] * 1e6;
     double p99 = ticks[size_t(double(ticks.size()) * 0.99)] * 1e6;
-    std::printf("game_bench%s: frames=%zu median_tick_us=%.1f p99_tick_us=%.1f allocs_per_frame=%.3f loop_fps=%.1f\n",
-                offscreen ? " (offscreen 1280x720)" : "", ticks.size(), median, p99,
-                double(steadyAllocs) / double(std::max(1LL, steadyFrames)), double(ticks.size() + warmup) / wall);
+    std::printf(
+        "game_bench%s: frames=%zu median_tick_us=%.1f p99_tick_us=%.1f allocs_per_frame=%.3f loop_fps=%.1f\n",
+        offscreen ? " (offscreen 1280x720)" : "", ticks.size(), median, p99,
+        double(steadyAllocs) / double(std::max(1LL, steadyFrames)), double(ticks.size() + warmup) / wall);
     std::filesystem::remove_all(dir);
     return rc;
 }

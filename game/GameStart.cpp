@@ -6,7 +6,9 @@
 #include "game/profile/GameSettings.h"
 #include "game/world/WorldManager.h"
 
-void GameStart::Seed(uint64_t seed) { WorldManager::SeedRand(seed); }
+void GameStart::Seed(uint64_t seed) {
+    WorldManager::SeedRand(seed);
+}
 
 bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
     kv::Engine& e = kv::Engine::Current();
@@ -22,4 +24,6 @@ bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
     return false;
 }
 
-void GameStart::OnQuit() { GameSettings::Save(); }
+void GameStart::OnQuit() {
+    GameSettings::Save();
+}

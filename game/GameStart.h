@@ -5,7 +5,7 @@
 #include <string>
 
 class GameStart {
-public:
+  public:
     // Seeds the game's own generators (the road and traffic generator).
     static void Seed(uint64_t seed);
     // Loads the profile and starts the first scene: the level named on the command line

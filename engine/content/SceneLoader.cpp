@@ -20,7 +20,9 @@ TemplateLibrary& TemplateLibrary::Of(Engine& e) {
     return *e.AddModule(std::move(lib));
 }
 
-void TemplateLibrary::Add(const std::string& name, SceneObject* root) { templates_[name] = root; }
+void TemplateLibrary::Add(const std::string& name, SceneObject* root) {
+    templates_[name] = root;
+}
 
 void TemplateLibrary::AddBuilder(const std::string& name, std::function<SceneObject*(Engine&)> builder) {
     builders_[name] = std::move(builder);
@@ -46,7 +48,8 @@ SceneObject* TemplateLibrary::Get(std::string_view name) {
     std::string path = content::ContentDir() + "/templates/" + std::string(name) + ".json";
     std::string text;
     if (!content::ReadTextFile(path, text)) {
-        Log::Error("TemplateLibrary", "no template named '" + std::string(name) + "' (looked for " + path + ")");
+        Log::Error("TemplateLibrary",
+                   "no template named '" + std::string(name) + "' (looked for " + path + ")");
         return nullptr;
     }
     std::string err;
@@ -69,11 +72,14 @@ std::string& DirOverride() {
 
 ContentValue Convert(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::boolean: return ContentValue::MakeBool(j.get<bool>());
+        case nlohmann::json::value_t::boolean:
+            return ContentValue::MakeBool(j.get<bool>());
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return ContentValue::MakeNumber(j.get<double>());
-        case nlohmann::json::value_t::string: return ContentValue::MakeString(j.get<std::string>());
+        case nlohmann::json::value_t::number_float:
+            return ContentValue::MakeNumber(j.get<double>());
+        case nlohmann::json::value_t::string:
+            return ContentValue::MakeString(j.get<std::string>());
         case nlohmann::json::value_t::array: {
             std::vector<ContentValue> items;
             items.reserve(j.size());
@@ -85,13 +91,14 @@ ContentValue Convert(const nlohmann::json& j) {
             for (auto it = j.begin(); it != j.end(); ++it) m.emplace_back(it.key(), Convert(it.value()));
             return ContentValue::MakeObject(std::move(m));
         }
-        default: return ContentValue();
+        default:
+            return ContentValue();
     }
 }
 
 // Builds the objects of one file; remembers them for references and for undoing a refusal.
 class FileLoader : public LoadContext {
-public:
+  public:
     FileLoader(Engine& e, std::string file, bool templateFile)
         : engine_(e), file_(std::move(file)), templateFile_(templateFile) {}
 
@@ -122,8 +129,8 @@ public:
         return t;
     }
 
-    bool BuildObject(const ContentValue& v, Transform* parent, const std::string& parentPath, SceneObject*& out,
-                     std::string& error) {
+    bool BuildObject(const ContentValue& v, Transform* parent, const std::string& parentPath,
+                     SceneObject*& out, std::string& error) {
         if (!v.isObject()) return Fail(error, parentPath, "an object must be a record");
         std::string name = "GameObject";
         if (const ContentValue* n = v.get("name")) {
@@ -172,8 +179,8 @@ public:
         if (!active) o->SetActive(false);
 
         for (auto& [key, val] : v.members()) {
-            if (key == "name" || key == "position" || key == "rotation" || key == "scale" || key == "active" ||
-                key == "instance" || key == "components" || key == "children")
+            if (key == "name" || key == "position" || key == "rotation" || key == "scale" ||
+                key == "active" || key == "instance" || key == "components" || key == "children")
                 continue;
             if (key == "tag") {
                 if (!val.isString()) return Fail(error, path, "\"tag\" must be a text");
@@ -207,7 +214,8 @@ public:
                     if (key == "type") continue;
                     if (key == "enabled") {
                         bool en = true;
-                        if (!ReadValue(en, val, *this, err)) return Fail(error, path, type->string() + ".enabled: " + err);
+                        if (!ReadValue(en, val, *this, err))
+                            return Fail(error, path, type->string() + ".enabled: " + err);
                         raw->set_enabled(en);
                         continue;
                     }
@@ -249,7 +257,7 @@ public:
 
     const std::vector<SceneObject*>& roots() const { return roots_; }
 
-private:
+  private:
     bool Fail(std::string& error, const std::string& path, const std::string& msg) {
         error = file_ + ": " + (path.empty() ? "(top)" : path) + ": " + msg;
         return false;
@@ -278,7 +286,9 @@ std::string ContentDir() {
 #endif
 }
 
-void SetContentDir(std::string dir) { DirOverride() = std::move(dir); }
+void SetContentDir(std::string dir) {
+    DirOverride() = std::move(dir);
+}
 
 bool ParseJson(std::string_view text, ContentValue& out, std::string& error) {
     nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, true);
@@ -329,12 +339,13 @@ bool BuildSceneFromText(Engine& e, std::string_view text, const std::string& fil
             ok = false;
         } else {
             for (const ContentValue& n : inc->items()) {
-                std::string text2, path = ContentDir() + "/scenes/" + (n.isString() ? n.string() : "") + ".json";
+                std::string text2,
+                    path = ContentDir() + "/scenes/" + (n.isString() ? n.string() : "") + ".json";
                 ContentValue part;
                 const ContentValue* objs = nullptr;
                 if (!n.isString() || !ReadTextFile(path, text2)) {
-                    error = fileLabel + ": (top): included part " + (n.isString() ? "'" + n.string() + "'" : "?") +
-                            " cannot be read";
+                    error = fileLabel + ": (top): included part " +
+                            (n.isString() ? "'" + n.string() + "'" : "?") + " cannot be read";
                     ok = false;
                 } else if (!ParseJson(text2, part, err)) {
                     error = path + ": " + err;

@@ -30,7 +30,7 @@ namespace kv {
 
 // Templates by name: built in code (Add) or read from content/templates on first use.
 class TemplateLibrary : public EngineModule {
-public:
+  public:
     static TemplateLibrary& Of(Engine& e);  // adds the module when missing
     void Add(const std::string& name, SceneObject* root);
     // A template built in code on first use: the builder makes the tree with
@@ -40,7 +40,7 @@ public:
     SceneObject* Get(std::string_view name);
     bool Has(std::string_view name) const;
 
-private:
+  private:
     std::unordered_map<std::string, Handle<SceneObject>> templates_;
     std::unordered_map<std::string, std::function<SceneObject*(Engine&)>> builders_;
     Engine* engine_ = nullptr;

@@ -7,11 +7,21 @@ namespace kv {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::name() const { return owner_->name; }
-const std::string& Component::tag() const { return owner_->tag; }
-bool Component::CompareTag(std::string_view t) const { return owner_->tag == t; }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+const std::string& Component::name() const {
+    return owner_->name;
+}
+const std::string& Component::tag() const {
+    return owner_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return owner_->tag == t;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyRequested_;
@@ -28,15 +38,27 @@ void Component::set_enabled(bool e) {
     }
 }
 
-RoutineId Component::StartCoroutine(Routine r) { return engine().StartRoutine(this, {}, std::move(r)); }
+RoutineId Component::StartCoroutine(Routine r) {
+    return engine().StartRoutine(this, {}, std::move(r));
+}
 RoutineId Component::StartCoroutine(std::string_view name, Routine r) {
     return engine().StartRoutine(this, name, std::move(r));
 }
-void Component::StopCoroutine(std::string_view name) { engine().StopRoutine(this, name); }
-void Component::StopCoroutine(RoutineId id) { engine().StopRoutine(id); }
-void Component::StopAllCoroutines() { engine().StopRoutinesOf(this); }
-bool Component::IsRunning(RoutineId id) const { return engine().RoutineRunning(id); }
-bool Component::IsRunning(std::string_view name) const { return engine().RoutineRunning(this, name); }
+void Component::StopCoroutine(std::string_view name) {
+    engine().StopRoutine(this, name);
+}
+void Component::StopCoroutine(RoutineId id) {
+    engine().StopRoutine(id);
+}
+void Component::StopAllCoroutines() {
+    engine().StopRoutinesOf(this);
+}
+bool Component::IsRunning(RoutineId id) const {
+    return engine().RoutineRunning(id);
+}
+bool Component::IsRunning(std::string_view name) const {
+    return engine().RoutineRunning(this, name);
+}
 
 void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
     engine().AddInvoke(this, name, delay, -1.f, std::move(fn));
@@ -44,8 +66,14 @@ void Component::Invoke(std::string_view name, float delay, std::function<void()>
 void Component::InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> fn) {
     engine().AddInvoke(this, name, delay, rate, std::move(fn));
 }
-void Component::CancelInvoke(std::string_view name) { engine().CancelInvoke(this, name, false); }
-void Component::CancelInvoke() { engine().CancelInvoke(this, {}, true); }
-bool Component::IsInvoking(std::string_view name) const { return engine().Invoking(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    engine().CancelInvoke(this, name, false);
+}
+void Component::CancelInvoke() {
+    engine().CancelInvoke(this, {}, true);
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return engine().Invoking(this, name);
+}
 
 }  // namespace kv

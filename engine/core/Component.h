@@ -30,15 +30,19 @@ class Engine;
 struct Collision;  // defined by the physics layer
 class Collider;
 
-#define KV_COMPONENT(ClassName)                                                       \
-public:                                                                               \
-    ::kv::Component* CloneNew() const override { return new ClassName(*this); }      \
-    const char* typeName() const override { return #ClassName; }                      \
-                                                                                      \
-private:
+#define KV_COMPONENT(ClassName)                  \
+  public:                                        \
+    ::kv::Component* CloneNew() const override { \
+        return new ClassName(*this);             \
+    }                                            \
+    const char* typeName() const override {      \
+        return #ClassName;                       \
+    }                                            \
+                                                 \
+  private:
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     // A copy keeps the settings and none of the runtime state.
     Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
@@ -99,7 +103,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* owner_ = nullptr;

@@ -41,12 +41,18 @@ const ContentValue* ContentValue::get(std::string_view key) const {
 
 const char* ContentValue::typeName() const {
     switch (type_) {
-        case Type::Null: return "null";
-        case Type::Bool: return "boolean";
-        case Type::Number: return "number";
-        case Type::String: return "text";
-        case Type::Array: return "list";
-        case Type::Object: return "record";
+        case Type::Null:
+            return "null";
+        case Type::Bool:
+            return "boolean";
+        case Type::Number:
+            return "number";
+        case Type::String:
+            return "text";
+        case Type::Array:
+            return "list";
+        case Type::Object:
+            return "record";
     }
     return "?";
 }

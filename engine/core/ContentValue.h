@@ -10,7 +10,7 @@
 namespace kv {
 
 class ContentValue {
-public:
+  public:
     enum class Type { Null, Bool, Number, String, Array, Object };
 
     ContentValue() = default;
@@ -36,7 +36,7 @@ public:
     const ContentValue* get(std::string_view key) const;
     const char* typeName() const;
 
-private:
+  private:
     Type type_ = Type::Null;
     bool b_ = false;
     double n_ = 0;

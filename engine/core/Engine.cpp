@@ -67,7 +67,9 @@ struct Engine::Impl {
 namespace {
 Engine* gCurrent = nullptr;
 
-RoutineEntry* EntryOf(std::coroutine_handle<Routine::promise_type> h) { return h.promise().entry; }
+RoutineEntry* EntryOf(std::coroutine_handle<Routine::promise_type> h) {
+    return h.promise().entry;
+}
 
 void Suspend(std::coroutine_handle<Routine::promise_type> h, WaitKind k, double until) {
     RoutineEntry* e = EntryOf(h);
@@ -163,7 +165,9 @@ Engine& Engine::Current() {
     assert(gCurrent && "no Engine exists");
     return *gCurrent;
 }
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() {
+    return gCurrent;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Objects
@@ -480,7 +484,9 @@ void Engine::StopRoutinesOf(Component* c) {
     if (any && impl_->passDepth == 0) ResumeRoutines(-1);
 }
 
-bool Engine::RoutineRunning(RoutineId id) const { return impl_->Find(id.id) != nullptr; }
+bool Engine::RoutineRunning(RoutineId id) const {
+    return impl_->Find(id.id) != nullptr;
+}
 
 bool Engine::RoutineRunning(const Component* owner, std::string_view name) const {
     for (auto& r : impl_->routines)
@@ -505,16 +511,23 @@ void Engine::ResumeRoutines(int kindInt) {
             if (r->dead || r->running || r->wait != kind) continue;
             bool due = false;
             switch (kind) {
-                case WaitKind::NextFrame: due = clock_.frameCount > r->suspendFrame; break;
+                case WaitKind::NextFrame:
+                    due = clock_.frameCount > r->suspendFrame;
+                    break;
                 case WaitKind::ScaledSeconds:
                     due = clock_.frameCount > r->suspendFrame && clock_.time >= r->until - 1e-9;
                     break;
                 case WaitKind::RealSeconds:
                     due = clock_.frameCount > r->suspendFrame && clock_.unscaledTime >= r->until - 1e-9;
                     break;
-                case WaitKind::FixedUpdate: due = clock_.fixedStepCount > r->suspendFixed; break;
-                case WaitKind::EndOfFrame: due = true; break;
-                default: break;
+                case WaitKind::FixedUpdate:
+                    due = clock_.fixedStepCount > r->suspendFixed;
+                    break;
+                case WaitKind::EndOfFrame:
+                    due = true;
+                    break;
+                default:
+                    break;
             }
             if (!due) continue;
             r->wait = WaitKind::None;
@@ -581,7 +594,9 @@ SceneBuilder Engine::Resolve(std::string_view name) const {
     return {};
 }
 
-bool Engine::HasScene(std::string_view name) const { return bool(Resolve(name)); }
+bool Engine::HasScene(std::string_view name) const {
+    return bool(Resolve(name));
+}
 
 bool Engine::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -747,7 +762,8 @@ void Engine::Tick(float realStep) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroyRequested_ && !c->owner_->destroyRequested_) c->Update();
+        if (c && c->started_ && c->enabledCalled_ && !c->destroyRequested_ && !c->owner_->destroyRequested_)
+            c->Update();
     }
     // Invokes due.
     for (size_t i = 0; i < impl_->invokes.size(); ++i) {
@@ -779,7 +795,8 @@ void Engine::Tick(float realStep) {
     for (auto& d : impl_->delayedDestroys)
         if (clock_.time >= d.at)
             if (SceneObject* o = d.obj.get()) Destroy(o);
-    std::erase_if(impl_->delayedDestroys, [this](const Impl::Delayed& d) { return !d.obj || clock_.time >= d.at; });
+    std::erase_if(impl_->delayedDestroys,
+                  [this](const Impl::Delayed& d) { return !d.obj || clock_.time >= d.at; });
     ApplyDestroys();
     ApplySceneChange();
     for (auto& m : moduleOrder_) m->EndFrame();

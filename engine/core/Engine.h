@@ -36,13 +36,13 @@
 namespace kv {
 
 class Scene {
-public:
+  public:
     std::string name;
     int handle = 0;  // distinct for every load
     bool isPersistent = false;
     std::vector<SceneObject*> RootObjects() const;
 
-private:
+  private:
     friend class Engine;
     Engine* engine_ = nullptr;
 };
@@ -61,7 +61,7 @@ struct AsyncOperation {
 };
 
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     virtual void BeginFrame() {}
     virtual void FixedStep(float /*dt*/) {}
@@ -72,7 +72,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -178,13 +178,14 @@ public:
     void StopRoutine(RoutineId id);
     bool RoutineRunning(RoutineId id) const;
     bool RoutineRunning(const Component* owner, std::string_view name) const;
-    void AddInvoke(Component* owner, std::string_view name, float delay, float rate, std::function<void()> fn);
+    void AddInvoke(Component* owner, std::string_view name, float delay, float rate,
+                   std::function<void()> fn);
     void CancelInvoke(Component* owner, std::string_view name, bool all);
     bool Invoking(const Component* owner, std::string_view name) const;
     size_t routineCount() const;
     void ObjectSceneChanged(SceneObject* o, Scene* s);
 
-private:
+  private:
     struct Impl;
     void RunStarts();
     void FixedStep();

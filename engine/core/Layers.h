@@ -8,7 +8,7 @@
 namespace kv {
 
 class Layers {
-public:
+  public:
     // -1 for an unknown name.
     static int NameToLayer(std::string_view name);
     static std::string LayerToName(int layer);

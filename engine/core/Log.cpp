@@ -19,11 +19,16 @@ LogState& S() {
 }
 const char* Name(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "";
     }
 }
 }  // namespace
@@ -48,12 +53,24 @@ void Log::Write(LogLevel level, std::string_view where, std::string_view what) {
     }
 }
 
-void Log::Debug(std::string_view where, std::string_view what) { Write(LogLevel::Debug, where, what); }
-void Log::Info(std::string_view where, std::string_view what) { Write(LogLevel::Info, where, what); }
-void Log::Warning(std::string_view where, std::string_view what) { Write(LogLevel::Warning, where, what); }
-void Log::Error(std::string_view where, std::string_view what) { Write(LogLevel::Error, where, what); }
-void Log::SetLevel(LogLevel level) { S().level = level; }
-void Log::SetStderrLevel(LogLevel level) { S().stderrLevel = level; }
+void Log::Debug(std::string_view where, std::string_view what) {
+    Write(LogLevel::Debug, where, what);
+}
+void Log::Info(std::string_view where, std::string_view what) {
+    Write(LogLevel::Info, where, what);
+}
+void Log::Warning(std::string_view where, std::string_view what) {
+    Write(LogLevel::Warning, where, what);
+}
+void Log::Error(std::string_view where, std::string_view what) {
+    Write(LogLevel::Error, where, what);
+}
+void Log::SetLevel(LogLevel level) {
+    S().level = level;
+}
+void Log::SetStderrLevel(LogLevel level) {
+    S().stderrLevel = level;
+}
 
 bool Log::SetFile(const std::string& path) {
     LogState& s = S();
@@ -68,13 +85,19 @@ bool Log::SetFile(const std::string& path) {
     return true;
 }
 
-int Log::ErrorCount() { return S().errors; }
-int Log::WarningCount() { return S().warnings; }
+int Log::ErrorCount() {
+    return S().errors;
+}
+int Log::WarningCount() {
+    return S().warnings;
+}
 void Log::ResetCounters() {
     S().errors = 0;
     S().warnings = 0;
     S().lastProblem.clear();
 }
-std::string Log::LastProblem() { return S().lastProblem; }
+std::string Log::LastProblem() {
+    return S().lastProblem;
+}
 
 }  // namespace kv

@@ -10,7 +10,7 @@ namespace kv {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 class Log {
-public:
+  public:
     static void Debug(std::string_view where, std::string_view what);
     static void Info(std::string_view where, std::string_view what);
     static void Warning(std::string_view where, std::string_view what);

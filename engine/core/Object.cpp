@@ -34,8 +34,12 @@ uint32_t Acquire(Object* o, uint32_t& gen) {
 }
 }  // namespace
 
-Object::Object() { slot_ = Acquire(this, gen_); }
-Object::Object(const Object&) { slot_ = Acquire(this, gen_); }
+Object::Object() {
+    slot_ = Acquire(this, gen_);
+}
+Object::Object(const Object&) {
+    slot_ = Acquire(this, gen_);
+}
 
 Object::~Object() {
     Table& t = T();
@@ -53,6 +57,8 @@ Object* Object::Resolve(uint32_t slot, uint32_t gen) {
     return s.gen == gen ? s.obj : nullptr;
 }
 
-size_t Object::LiveCount() { return T().live; }
+size_t Object::LiveCount() {
+    return T().live;
+}
 
 }  // namespace kv

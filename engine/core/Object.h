@@ -5,13 +5,13 @@
 // generation moves on, so a stale handle reads as absent instead of dangling.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 namespace kv {
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&);  // a copy is a new object with its own slot
     Object& operator=(const Object&) { return *this; }
@@ -24,14 +24,14 @@ public:
     static Object* Resolve(uint32_t slot, uint32_t gen);
     static size_t LiveCount();
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* p) {
@@ -54,7 +54,7 @@ public:
     // True when the handle was set at some point, even if the object is gone.
     bool wasSet() const { return slot_ != 0; }
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
 };

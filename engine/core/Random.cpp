@@ -22,7 +22,9 @@ uint32_t Rng::NextU32() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-double Rng::NextDouble() { return (NextU32() >> 5) * (1.0 / 134217728.0); }
+double Rng::NextDouble() {
+    return (NextU32() >> 5) * (1.0 / 134217728.0);
+}
 
 int Rng::Next(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -30,7 +32,9 @@ int Rng::Next(int minInclusive, int maxExclusive) {
     return int(int64_t(minInclusive) + int64_t(uint64_t(NextDouble() * double(range))));
 }
 
-float Rng::Range(float min, float max) { return min + float(NextDouble()) * (max - min); }
+float Rng::Range(float min, float max) {
+    return min + float(NextDouble()) * (max - min);
+}
 
 namespace {
 Rng& Fallback() {
@@ -39,10 +43,20 @@ Rng& Fallback() {
 }
 }  // namespace
 
-Rng& Random::engineRng() { return Fallback(); }
-void Random::InitState(uint64_t seed) { Fallback().Seed(seed); }
-float Random::value() { return float(Fallback().NextU32() / 4294967295.0); }
-float Random::Range(float min, float max) { return min + value() * (max - min); }
-int Random::Range(int minInclusive, int maxExclusive) { return Fallback().Next(minInclusive, maxExclusive); }
+Rng& Random::engineRng() {
+    return Fallback();
+}
+void Random::InitState(uint64_t seed) {
+    Fallback().Seed(seed);
+}
+float Random::value() {
+    return float(Fallback().NextU32() / 4294967295.0);
+}
+float Random::Range(float min, float max) {
+    return min + value() * (max - min);
+}
+int Random::Range(int minInclusive, int maxExclusive) {
+    return Fallback().Next(minInclusive, maxExclusive);
+}
 
 }  // namespace kv

@@ -9,7 +9,7 @@
 namespace kv {
 
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
     void Seed(uint64_t seed);
     uint32_t NextU32();
@@ -22,16 +22,16 @@ public:
     // Uniform float in [min, max].
     float Range(float min, float max);
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };
 
 // The engine's own generator.
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
-    static float value();                 // [0, 1]
+    static float value();                      // [0, 1]
     static float Range(float min, float max);  // [min, max]
     static int Range(int minInclusive, int maxExclusive);
     static Rng& engineRng();

@@ -44,7 +44,9 @@ TypeTable* ComponentRegistry::AddStruct(const std::string& name) {
     return t;
 }
 
-void ComponentRegistry::AddEnum(std::type_index type, EnumTable t) { R().enums[type] = std::move(t); }
+void ComponentRegistry::AddEnum(std::type_index type, EnumTable t) {
+    R().enums[type] = std::move(t);
+}
 
 const TypeTable* ComponentRegistry::Find(std::string_view name) {
     auto it = R().byName.find(std::string(name));
@@ -85,7 +87,8 @@ bool ReadVec(float* out, int n, const ContentValue& v, std::string& err) {
     if (!v.isArray() || int(v.items().size()) != n)
         return err = "expected a list of " + std::to_string(n) + " numbers", false;
     for (int i = 0; i < n; ++i) {
-        if (!v.items()[i].isNumber()) return err = "expected a list of " + std::to_string(n) + " numbers", false;
+        if (!v.items()[i].isNumber())
+            return err = "expected a list of " + std::to_string(n) + " numbers", false;
         out[i] = float(v.items()[i].number());
     }
     return true;
@@ -134,7 +137,8 @@ bool ReadEnum(long long& out, std::type_index t, const ContentValue& v, std::str
     return err = "'" + v.string() + "' is not a value of " + e->name, false;
 }
 
-bool ReadRecord(void* obj, const TypeTable& table, const ContentValue& v, LoadContext& ctx, std::string& err) {
+bool ReadRecord(void* obj, const TypeTable& table, const ContentValue& v, LoadContext& ctx,
+                std::string& err) {
     if (!v.isObject()) return err = std::string("expected a record, found ") + v.typeName(), false;
     for (auto& [k, val] : v.members()) {
         const FieldEntry* f = table.find(k);

@@ -36,7 +36,7 @@ using RefVisitor = std::function<Object*(Object*)>;
 
 // What a loader offers to field readers.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // Runs after every object of the file exists; a fixup that returns false refuses the file.
     virtual void Defer(std::function<bool(std::string& error)> fixup) = 0;
@@ -192,7 +192,7 @@ void VisitRefs(T& value, const RefVisitor& fn) {
 // Builder of one type's field table. Component fields receive the object as a Component*.
 template <class T>
 class FieldTable {
-public:
+  public:
     explicit FieldTable(TypeTable* t) : table_(t) {}
     template <class M>
     FieldTable& Field(const char* name, M T::*member) {
@@ -221,7 +221,7 @@ public:
     template <class B>
     FieldTable& Inherit(std::string_view baseName);
 
-private:
+  private:
     static T* Self(void* p) {
         if constexpr (std::is_base_of_v<Component, T>)
             return static_cast<T*>(static_cast<Component*>(p));
@@ -232,7 +232,7 @@ private:
 };
 
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     static FieldTable<T> Register(const std::string& name) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -260,7 +260,7 @@ public:
     static void RemapReferences(Component& c, const RefVisitor& fn);
     static bool IsRegistered(std::string_view name) { return Find(name) != nullptr; }
 
-private:
+  private:
     static TypeTable* Add(const std::string& name, std::type_index type);
     static TypeTable* AddStruct(const std::string& name);
     static void AddEnum(std::type_index type, EnumTable t);

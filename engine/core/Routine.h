@@ -27,11 +27,13 @@ struct RoutineEntry;
 enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, FixedUpdate, EndOfFrame, Child };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineEntry* entry = nullptr;
         std::coroutine_handle<> parent;  // set when awaited by another routine
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -66,7 +68,7 @@ public:
     std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
     void await_resume() noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 

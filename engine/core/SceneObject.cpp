@@ -4,7 +4,8 @@
 
 namespace kv {
 
-SceneObject::SceneObject(Engine* engine, std::string n) : name(std::move(n)), engine_(engine), transform_(this) {}
+SceneObject::SceneObject(Engine* engine, std::string n)
+    : name(std::move(n)), engine_(engine), transform_(this) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -21,7 +21,7 @@ class Engine;
 class Scene;
 
 class SceneObject : public Object {
-public:
+  public:
     SceneObject(Engine* engine, std::string name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -102,7 +102,7 @@ public:
     // Internal to the runtime.
     void OnHierarchyActiveMaybeChanged(bool wasActive);
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     void PropagateActive(bool nowActive, bool isRoot);

@@ -9,15 +9,15 @@
 namespace kv {
 
 struct Clock {
-    double time = 0;                  // scaled seconds since start
-    double unscaledTime = 0;          // real seconds since start, from the steps given
-    double fixedTime = 0;             // scaled time of the last physics step
-    double sceneLoadTime = 0;         // scaled time when the active scene was loaded
-    float deltaTime = 0;              // scaled step of this frame
-    float unscaledDeltaTime = 0;      // real step of this frame (capped by maximumDeltaTime)
-    float smoothDeltaTime = 0;        // deltaTime smoothed over recent frames
-    float fixedDeltaTime = 0.02f;     // physics step, scaled seconds
-    float maximumDeltaTime = 1.f / 3; // a longer real step is cut to this
+    double time = 0;                   // scaled seconds since start
+    double unscaledTime = 0;           // real seconds since start, from the steps given
+    double fixedTime = 0;              // scaled time of the last physics step
+    double sceneLoadTime = 0;          // scaled time when the active scene was loaded
+    float deltaTime = 0;               // scaled step of this frame
+    float unscaledDeltaTime = 0;       // real step of this frame (capped by maximumDeltaTime)
+    float smoothDeltaTime = 0;         // deltaTime smoothed over recent frames
+    float fixedDeltaTime = 0.02f;      // physics step, scaled seconds
+    float maximumDeltaTime = 1.f / 3;  // a longer real step is cut to this
     float timeScale = 1;
     long long frameCount = 0;
     long long fixedStepCount = 0;
@@ -26,7 +26,7 @@ struct Clock {
 };
 
 class Time {
-public:
+  public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float smoothDeltaTime();

@@ -17,7 +17,7 @@ class SceneObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -78,7 +78,7 @@ public:
 
     bool hasChanged = false;
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     void MarkDirty();

@@ -9,7 +9,7 @@
 
 template <class T>
 class Container {
-public:
+  public:
     std::vector<T*> ElementsInUse;
     std::vector<T*> ElementsOutOfUse;
 

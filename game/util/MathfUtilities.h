@@ -21,14 +21,14 @@ kv::Vec3 IntegerPart(const kv::Vec3& value);
 
 // A weighted random choice. The weights are the caller's array, normalised in place.
 class RandomFromFrequencyDistribution {
-public:
+  public:
     explicit RandomFromFrequencyDistribution(std::vector<float>& args);
     // One weighted random index drawn with the engine's generator.
     int value() const;
     // The same choice for a given draw r in [0, 1].
     int ValueFor(float r) const;
 
-private:
+  private:
     std::vector<float>& distribution;
 };
 

@@ -5,6 +5,6 @@
 
 class Priority : public kv::Component {
     KV_COMPONENT(Priority)
-public:
+  public:
     void Start() override;
 };

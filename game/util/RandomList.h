@@ -5,6 +5,6 @@
 
 class RandomList : public kv::Component {
     KV_COMPONENT(RandomList)
-public:
+  public:
     void Start() override;
 };

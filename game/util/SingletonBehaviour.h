@@ -15,7 +15,7 @@
 
 template <class T>
 class SingletonBehaviour : public kv::Component {
-public:
+  public:
     static T* instance() {
         T* t = Stored().get();
         if (!t || t->gameObject().isDestroying()) {
@@ -28,7 +28,7 @@ public:
     static void SetInstance(T* t) { Stored() = t; }
     static void ClearInstance() { Stored().reset(); }
 
-protected:
+  protected:
     static kv::Handle<T>& Stored() {
         static kv::Handle<T> h;
         return h;
@@ -38,7 +38,7 @@ protected:
 // The same lookup; it logs when the scene has no instance.
 template <class T>
 class SingletonConstrucotr : public kv::Component {
-public:
+  public:
     static T* Instance() {
         T* t = Stored().get();
         if (!t) {
@@ -52,7 +52,7 @@ public:
         return t;
     }
 
-protected:
+  protected:
     static kv::Handle<T>& Stored() {
         static kv::Handle<T> h;
         return h;
@@ -63,12 +63,12 @@ protected:
 // absent once that object is destroyed.
 template <class T>
 class OwnInstance {
-public:
+  public:
     static T* Get() { return Stored().get(); }
     static void Set(T* t) { Stored() = t; }
     static void Clear() { Stored().reset(); }
 
-private:
+  private:
     static kv::Handle<T>& Stored() {
         static kv::Handle<T> h;
         return h;

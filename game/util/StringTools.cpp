@@ -3,7 +3,9 @@
 #include <algorithm>
 
 namespace {
-size_t LastDigit(const std::string& t) { return t.find_last_of("0123456789"); }
+size_t LastDigit(const std::string& t) {
+    return t.find_last_of("0123456789");
+}
 }  // namespace
 
 std::string StringTools::ParsePricePart(const std::string& text) {

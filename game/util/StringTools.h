@@ -4,7 +4,7 @@
 #include <string>
 
 class StringTools {
-public:
+  public:
     // Everything up to the last decimal digit, without commas.
     static std::string ParsePricePart(const std::string& text);
     // What follows the last decimal digit, without spaces.

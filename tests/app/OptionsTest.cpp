@@ -14,9 +14,10 @@ bool Parse(std::vector<const char*> args, Options& o, std::string& err) {
 TEST(Options, ReadsEveryFlag) {
     Options o;
     std::string err;
-    ASSERT_TRUE(Parse({"--headless", "--autoplay", "--seed", "42", "--frames", "100", "--seconds", "2.5", "--fixed-dt",
-                       "0.02", "--level", "career:1", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--at-frame",
-                       "7", "--summary-json", "s.json", "--size", "640x360"},
+    ASSERT_TRUE(Parse({"--headless",     "--autoplay", "--seed",       "42",     "--frames",   "100",
+                       "--seconds",      "2.5",        "--fixed-dt",   "0.02",   "--level",    "career:1",
+                       "--data-dir",     "/tmp/x",     "--screenshot", "a.png",  "--at-frame", "7",
+                       "--summary-json", "s.json",     "--size",       "640x360"},
                       o, err))
         << err;
     EXPECT_TRUE(o.headless && o.autoplay);
@@ -34,9 +35,15 @@ TEST(Options, RefusesBadFlagsNamingThem) {
         std::vector<const char*> args;
         const char* mention;
     } cases[] = {
-        {{"--bogus"}, "--bogus"},        {{"--seed"}, "--seed needs a value"}, {{"--seed", "x1"}, "x1"},
-        {{"--frames", "-3"}, "--frames"}, {{"--fixed-dt", "0"}, "--fixed-dt"},  {{"--level", "endless:7"}, "endless:7"},
-        {{"--seconds", "abc"}, "abc"},    {{"--at-frame", "3"}, "--screenshot"}, {{"--size", "10x10"}, "--size"},
+        {{"--bogus"}, "--bogus"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "x1"}, "x1"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--level", "endless:7"}, "endless:7"},
+        {{"--seconds", "abc"}, "abc"},
+        {{"--at-frame", "3"}, "--screenshot"},
+        {{"--size", "10x10"}, "--size"},
     };
     for (auto& c : cases) {
         Options o;

@@ -13,7 +13,7 @@ std::vector<std::string>* gLog = nullptr;
 
 class Probe : public Component {
     KV_COMPONENT(Probe)
-public:
+  public:
     std::string id;
     std::function<void(Probe&)> onUpdate;
     void Awake() override { Add("Awake"); }
@@ -28,7 +28,7 @@ public:
     void OnDisable() override { Add("OnDisable"); }
     void OnDestroy() override { Add("OnDestroy"); }
 
-private:
+  private:
     void Add(const char* what) {
         if (gLog) gLog->push_back(id + "." + what);
     }
@@ -60,9 +60,9 @@ TEST_F(LifecycleTest, BuiltObjectsAwakeBeforeAnyStartAndStartBeforeAnyUpdate) {
     Make("b");
     engine.EndBuild();
     engine.Tick(0.02f);
-    std::vector<std::string> expected = {"a.Awake",       "a.OnEnable",    "b.Awake",  "b.OnEnable",
-                                         "a.Start",       "b.Start",       "a.FixedUpdate", "b.FixedUpdate",
-                                         "a.Update",      "b.Update",      "a.LateUpdate",  "b.LateUpdate"};
+    std::vector<std::string> expected = {"a.Awake",  "a.OnEnable", "b.Awake",       "b.OnEnable",
+                                         "a.Start",  "b.Start",    "a.FixedUpdate", "b.FixedUpdate",
+                                         "a.Update", "b.Update",   "a.LateUpdate",  "b.LateUpdate"};
     EXPECT_EQ(log, expected);
 }
 

@@ -9,7 +9,7 @@ using namespace kv;
 
 namespace {
 class Owner : public Component {
-public:
+  public:
     std::vector<std::string> events;
     Routine Waits(float s) {
         events.push_back("begin");

@@ -17,13 +17,13 @@ struct Record {
 
 class Sensor : public Component {
     KV_COMPONENT(Sensor)
-public:
+  public:
     int hits = 0;
 };
 
 class Car : public Component {
     KV_COMPONENT(Car)
-public:
+  public:
     float speed = 1;
     std::string label;
     Mode mode = Mode::Calm;
@@ -38,7 +38,9 @@ public:
 
 void RegisterTypes() {
     ComponentRegistry::RegisterEnum<Mode>("Mode", {{"Calm", Mode::Calm}, {"Busy", Mode::Busy}});
-    ComponentRegistry::RegisterStruct<Record>("Record").Field("weight", &Record::weight).Field("target", &Record::target);
+    ComponentRegistry::RegisterStruct<Record>("Record")
+        .Field("weight", &Record::weight)
+        .Field("target", &Record::target);
     ComponentRegistry::Register<Sensor>("Sensor").Field("hits", &Sensor::hits);
     ComponentRegistry::Register<Car>("Car")
         .Field("speed", &Car::speed)
@@ -110,8 +112,10 @@ TEST_F(LoaderTest, BadFilesAreRefusedWithPathAndFieldAndLeaveNothing) {
         {R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})", "A: unknown component type 'Nope'"},
         {R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Car","sped":1}]}]}]})",
          "A/B: Car.sped: unknown field"},
-        {R"({"objects":[{"name":"A","components":[{"type":"Car","speed":"fast"}]}]})", "A: Car.speed: expected a number"},
-        {R"({"objects":[{"name":"A","components":[{"type":"Car","mode":"Wild"}]}]})", "'Wild' is not a value of Mode"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Car","speed":"fast"}]}]})",
+         "A: Car.speed: expected a number"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Car","mode":"Wild"}]}]})",
+         "'Wild' is not a value of Mode"},
         {R"({"objects":[{"name":"A","components":[{"type":"Car","sensor":{"ref":"A/Missing"}}]}]})",
          "A: Car.sensor: reference to 'A/Missing'"},
         {R"({"objects":[{"name":"A"},)", "bad.json"},
