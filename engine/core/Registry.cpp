@@ -77,6 +77,12 @@ const EnumTable* EnumTableOf(std::type_index t) {
     return it == R().enums.end() ? nullptr : &it->second;
 }
 
+std::string IndexedError(size_t index, const std::string& error) {
+    std::string s = "[";
+    s.append(std::to_string(index)).append("]: ").append(error);
+    return s;
+}
+
 bool ReadNumber(double& out, const ContentValue& v, std::string& err) {
     if (!v.isNumber()) return err = std::string("expected a number, found ") + v.typeName(), false;
     out = v.number();

@@ -83,6 +83,8 @@ TypeTable*& StructTableOf() {
     return t;
 }
 const EnumTable* EnumTableOf(std::type_index t);
+// "[i]: error", for an item of a list.
+std::string IndexedError(size_t index, const std::string& error);
 bool ReadNumber(double& out, const ContentValue& v, std::string& err);
 bool ReadVec(float* out, int n, const ContentValue& v, std::string& err);
 bool ReadColor(Color& out, const ContentValue& v, std::string& err);
@@ -138,7 +140,7 @@ bool ReadValue(T& out, const ContentValue& v, LoadContext& ctx, std::string& err
         for (size_t i = 0; i < v.items().size(); ++i) {
             // References resolve later into out[i]: the list must not move after this.
             if (!ReadValue(out[i], v.items()[i], ctx, err)) {
-                err = "[" + std::to_string(i) + "]: " + err;
+                err = detail::IndexedError(i, err);
                 return false;
             }
         }
