@@ -12,7 +12,6 @@ void GameStart::Seed(uint64_t seed) {
 
 bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
     kv::Engine& e = kv::Engine::Current();
-    GameSettings::Load();
     if (!levelFlag.empty()) return Level::RunFromCommandLine(levelFlag, error);
     for (const char* first : {"main_menu", "level_fast_road"}) {
         if (!e.HasScene(first)) continue;

@@ -8,7 +8,7 @@ class GameStart {
   public:
     // Seeds the game's own generators (the road and traffic generator).
     static void Seed(uint64_t seed);
-    // Loads the profile and starts the first scene: the level named on the command line
+    // Starts the first scene (the profile loads itself on first use): the level named on the command line
     // ("endless:0" ... "career:2", through the loading scene), else the main menu, else the first
     // endless level. False with a reason when nothing can start.
     static bool Begin(const std::string& levelFlag, std::string& error);

@@ -141,15 +141,15 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(const std::string& kind) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &buf, &len)) {
         Log::Warning("AudioClip::LoadWav", "cannot read " + path + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, kRate) < 0) {
         SDL_FreeWAV(buf);
         Log::Warning("AudioClip::LoadWav", "cannot convert " + path + ": " + SDL_GetError());
         return nullptr;

@@ -119,8 +119,8 @@ void Level::RunFrom(bool fromMainMenu) {
         engine->LoadScene(engine->activeSceneName());
 }
 
-bool Level::RunFromCommandLine(const std::string& spec, std::string& error) {
-    Level* level = LevelsManager::SelectFromCommandLine(spec, error);
+bool Level::RunFromCommandLine(const std::string& levelText, std::string& error) {
+    Level* level = LevelsManager::SelectFromCommandLine(levelText, error);
     if (!level) return false;
     if (!kv::Engine::CurrentOrNull()) {
         error = "no engine is running";
@@ -128,7 +128,7 @@ bool Level::RunFromCommandLine(const std::string& spec, std::string& error) {
     }
     if (!kv::Engine::Current().HasScene(LoadingSceneName) ||
         !kv::Engine::Current().HasScene(level->scene_name)) {
-        error = "level '" + spec + "': scene '" + level->scene_name + "' or '" + LoadingSceneName +
+        error = "level '" + levelText + "': scene '" + level->scene_name + "' or '" + LoadingSceneName +
                 "' is missing";
         return false;
     }

@@ -64,7 +64,7 @@ class Level {
     // Selects a level from a command-line text "endless:N" or "career:N" and runs it as the
     // play button of the main menu would (through the loading scene). False with a reason when
     // the text names no registered level.
-    static bool RunFromCommandLine(const std::string& spec, std::string& error);
+    static bool RunFromCommandLine(const std::string& levelText, std::string& error);
 
     static const char* TypeName(LevelType t);
     static const char* ScenarioName(ScenarioType s);

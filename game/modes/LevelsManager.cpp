@@ -188,11 +188,11 @@ Level* LevelsManager::Find(Level::LevelType type, int id) {
     return list[size_t(id)];
 }
 
-Level* LevelsManager::SelectFromCommandLine(const std::string& spec, std::string& error) {
+Level* LevelsManager::SelectFromCommandLine(const std::string& levelText, std::string& error) {
     RegisterLevels();
-    size_t colon = spec.find(':');
-    std::string typeText = spec.substr(0, colon);
-    std::string idText = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+    size_t colon = levelText.find(':');
+    std::string typeText = levelText.substr(0, colon);
+    std::string idText = colon == std::string::npos ? std::string() : levelText.substr(colon + 1);
     Level::LevelType type;
     if (typeText == "endless")
         type = Level::LevelType::endless;
@@ -201,19 +201,19 @@ Level* LevelsManager::SelectFromCommandLine(const std::string& spec, std::string
     else if (typeText == "multiplayer")
         type = Level::LevelType::multiplayer;
     else {
-        error = "level '" + spec + "': the type must be endless or career, as in endless:0";
+        error = "level '" + levelText + "': the type must be endless or career, as in endless:0";
         return nullptr;
     }
     int id = -1;
     auto [end, ec] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
     if (idText.empty() || ec != std::errc() || end != idText.data() + idText.size()) {
-        error = "level '" + spec + "': the id after ':' must be a whole number, as in endless:0";
+        error = "level '" + levelText + "': the id after ':' must be a whole number, as in endless:0";
         return nullptr;
     }
     Level* level = Find(type, id);
     if (!level) {
         int count = int(LevelsOf(type).size());
-        error = "level '" + spec + "': " +
+        error = "level '" + levelText + "': " +
                 (count == 0 ? std::string("no ") + Level::TypeName(type) + " level is registered"
                             : std::string("the ") + Level::TypeName(type) + " ids are 0.." +
                                   std::to_string(count - 1));

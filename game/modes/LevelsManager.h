@@ -75,5 +75,5 @@ class LevelsManager : public kv::Component {
     static Level* Find(Level::LevelType type, int id);
     // "endless:N" or "career:N" (also "multiplayer:N"): makes that level current (mode and stored
     // id) and returns it; null with a reason when the text names no registered level.
-    static Level* SelectFromCommandLine(const std::string& spec, std::string& error);
+    static Level* SelectFromCommandLine(const std::string& levelText, std::string& error);
 };

@@ -495,27 +495,21 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
     open(needGold.root, "GOLD STORE", right, gold.root, Palette::Shop);
     back(needGold.root, "BACK", left, false, false);
 
-    auto nitroW = MakeWindow(b, ws, "OutOfNitro", "OUT OF NITRO", Palette::Nitro);
-    gui->nitro = nitroW.root;
-    body(nitroW.root, "Fill the nitro tank for 500 gold.", 0.8f);
-    {
-        auto* u = b.Button<UpsellButtonInLevel>(nitroW.root, "FillNitro", "FILL NITRO", right, kButton,
-                                                Palette::Nitro);
-        u->type = UpsellType::NITRO;
-        u->previousMenu = nitroW.root;
-    }
-    back(nitroW.root, "NO THANKS", left, true, false);
-
-    auto shieldW = MakeWindow(b, ws, "OutOfShields", "OUT OF SHIELDS", Palette::Nitro);
-    gui->shield = shieldW.root;
-    body(shieldW.root, "One more shield for 500 gold.", 0.8f);
-    {
-        auto* u = b.Button<UpsellButtonInLevel>(shieldW.root, "AddShield", "ADD SHIELD", right, kButton,
-                                                Palette::Nitro);
-        u->type = UpsellType::SHILED;
-        u->previousMenu = shieldW.root;
-    }
-    back(shieldW.root, "NO THANKS", left, true, false);
+    // A window that sells one more of something with a decline button.
+    auto upsell = [&](const char* name, const char* title, const std::string& text, const char* button,
+                      const char* label, UpsellType type) {
+        auto w = MakeWindow(b, ws, name, title, Palette::Nitro);
+        body(w.root, text, 0.8f);
+        auto* u = b.Button<UpsellButtonInLevel>(w.root, button, label, right, kButton, Palette::Nitro);
+        u->type = type;
+        u->previousMenu = w.root;
+        back(w.root, "NO THANKS", left, true, false);
+        return w.root;
+    };
+    gui->nitro = upsell("OutOfNitro", "OUT OF NITRO", "Fill the nitro tank for 500 gold.", "FillNitro",
+                        "FILL NITRO", UpsellType::NITRO);
+    gui->shield = upsell("OutOfShields", "OUT OF SHIELDS", "One more shield for 500 gold.", "AddShield",
+                         "ADD SHIELD", UpsellType::SHILED);
 
     auto firstGas = MakeWindow(b, ws, "FirstTimeGas", "OUT OF GAS", Palette::Gold);
     gui->firstTimeGas = firstGas.root;

@@ -56,10 +56,10 @@ class ScenarioTest : public ProfileTest {
         ProfileTest::TearDown();
     }
 
-    // A level scene whose current level is `spec` ("endless:0", "career:1", ...).
-    void Begin(const char* spec, int totalGames) {
+    // A level scene whose current level is `levelText` ("endless:0", "career:1", ...).
+    void Begin(const char* levelText, int totalGames) {
         std::string error;
-        ASSERT_NE(LevelsManager::SelectFromCommandLine(spec, error), nullptr) << error;
+        ASSERT_NE(LevelsManager::SelectFromCommandLine(levelText, error), nullptr) << error;
         GameSettings::totalGames() = totalGames;
         engine = new kv::Engine();
         kv::SceneObject* still = engine->CreateObject("managers");

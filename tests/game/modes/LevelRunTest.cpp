@@ -38,7 +38,7 @@
 namespace {
 
 struct LevelCase {
-    const char* spec;
+    const char* levelText;
     const char* scene;
     const char* scenario;
     // Road groups the run must pass through, in this order. An endless cycle: normal, dropping,
@@ -97,7 +97,7 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
     const float step = 1.f / 30;
     RegisterGameComponents();
     for (const LevelCase& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.levelText);
         kv::Log::ResetCounters();
         LevelsManager::last_level() = nullptr;
         kv::Engine engine;
@@ -110,7 +110,7 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
         kv::Random::InitState(7);
         GameStart::Seed(7);
         std::string error;
-        ASSERT_TRUE(GameStart::Begin(c.spec, error)) << error;
+        ASSERT_TRUE(GameStart::Begin(c.levelText, error)) << error;
 
         std::vector<int> groups;
         int traffic = 0;
@@ -143,7 +143,7 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
         if (seconds < 600 && want.size() > 4) want.resize(4);
         EXPECT_TRUE(InOrder(groups, want)) << "road groups laid: " << Join(groups);
         EXPECT_EQ(kv::Log::ErrorCount(), 0) << kv::Log::LastProblem();
-        std::printf("%s: road groups %s, at most %d traffic records\n", c.spec, Join(groups).c_str(),
+        std::printf("%s: road groups %s, at most %d traffic records\n", c.levelText, Join(groups).c_str(),
                     traffic);
     }
 }
