@@ -11,7 +11,16 @@ void SWRVE_EventsManager::LevelEnds(bool success) { (void)success; }
 void SWRVE_EventsManager::Controls(bool swipe) { (void)swipe; }
 
 void SWRVE_EventsManager::OutOfHealth_WhenPlayer_TryTo_Fix() {}
-void SWRVE_EventsManager::UiEvent(const std::string& name) { (void)name; }
+void SWRVE_EventsManager::UiEvent(const std::string& name) {
+    UiEvent(name, {});
+}
+void SWRVE_EventsManager::UiEvent(const std::string& name, const std::map<std::string, std::string>& payload) {
+    if (uiObserver()) uiObserver()(name, payload);
+}
+SWRVE_EventsManager::UiObserver& SWRVE_EventsManager::uiObserver() {
+    static UiObserver o;
+    return o;
+}
 void SWRVE_EventsManager::Crash() {}
 void SWRVE_EventsManager::OutOfHealthToContinue() {}
 void SWRVE_EventsManager::OutOfGas() {}

@@ -2,6 +2,8 @@
 // called so far are declared, and they send nothing yet; the analytics subsystem completes it.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 class SWRVE_EventsManager {
@@ -20,6 +22,11 @@ class SWRVE_EventsManager {
     static void OutOfHealth_WhenPlayer_TryTo_Fix();
     // An interface event ("RateSystem" when the rate window opens).
     static void UiEvent(const std::string& name);
+    // The same with a payload ({"action": ...} for "need_more_cash.enter").
+    static void UiEvent(const std::string& name, const std::map<std::string, std::string>& payload);
+    // Sees every interface event as it is sent (tests and the local outbox).
+    using UiObserver = std::function<void(const std::string&, const std::map<std::string, std::string>&)>;
+    static UiObserver& uiObserver();
     // The run state: the car was wrecked; no health pack left to continue; out of fuel.
     static void Crash();
     static void OutOfHealthToContinue();
