@@ -11,6 +11,7 @@
 #include "game/mobs/Mob.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
+#include "game/modes/LevelsManager.h"
 #include "game/player/CarMovement.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/PlayerManager.h"
@@ -30,6 +31,7 @@ constexpr float kCommandGap = 0.3f;   // seconds between two steering commands
 void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     // Outside a level (the menu, after leaving a run): start the level again.
     if (engine.activeSceneName().rfind("level_", 0) != 0) {
+        if (level_.empty()) return menu_.BeforeFrame(engine, realStep);
         menuTime_ += realStep;
         if (engine.activeSceneName() != "loadingScene" && menuTime_ > 1.f) {
             menuTime_ = 0;
@@ -64,6 +66,11 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
 }
 
 namespace {
+// Leaves the run for the main menu, where the menu pilot takes over.
+void LeaveForMainMenu() {
+    if (kv::Engine* e = kv::Engine::CurrentOrNull()) e->LoadScene(LevelsManager::MainMenuName);
+}
+
 template <class T>
 T* FindIn(kv::SceneObject* root, const std::function<bool(T*)>& accept = {}) {
     for (T* t : root->GetComponentsInChildren<T>())
@@ -87,6 +94,10 @@ void Autopilot::AnswerWindow(kv::SceneObject* window) {
         return exit->OnTouch();
     if (answers_ > 4) {
         if (PlayerManager* pm = PlayerManager::instance()) pm->Save();
+        if (level_.empty()) {
+            LeaveForMainMenu();
+            return;
+        }
         std::string err;
         if (Level::RunFromCommandLine(level_, err)) ++restarts_;
         return;

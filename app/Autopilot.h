@@ -2,12 +2,15 @@
 // with the player's own commands (lane changes away from traffic and bosses, nitro on open road).
 // When a window stops the run it answers it as a player would: a continue through the repair
 // button while there are health packs, a refill at the pump, else leaving for the menu, from
-// where it starts the level again, so a headless run lasts as long as it is asked to.
+// where it starts the level again, so a headless run lasts as long as it is asked to. With no
+// level named it plays from the main menu instead: the menu pilot goes through the post-run
+// screens, chooses a level and presses play as a player would.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "app/MenuPilot.h"
 #include "engine/core/Random.h"
 
 namespace kv {
@@ -17,7 +20,9 @@ class SceneObject;
 
 class Autopilot {
   public:
-    Autopilot(uint64_t seed, std::string level) : rng_(seed ^ 0xa5a5a5a5ULL), level_(std::move(level)) {}
+    // An empty `level` plays from the main menu.
+    Autopilot(uint64_t seed, std::string level)
+        : rng_(seed ^ 0xa5a5a5a5ULL), level_(std::move(level)), menu_(seed) {}
     // `realStep` is the step the runner is about to give the frame.
     void BeforeFrame(kv::Engine& engine, float realStep);
     int restarts() const { return restarts_; }
@@ -34,4 +39,5 @@ class Autopilot {
     const void* lastWindow_ = nullptr;
     int answers_ = 0;  // answers given to the current window
     int restarts_ = 0;
+    MenuPilot menu_;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/LevelsManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -25,7 +26,7 @@ std::string RunSummary::Line() const {
         s << (first ? "" : ",") << k << ":" << v;
         first = false;
     }
-    s << "} stars=" << stars << " errors=" << logErrors;
+    s << "} stars=" << stars << " runs=" << runs << " errors=" << logErrors;
     return s.str();
 }
 
@@ -44,16 +45,24 @@ std::string RunSummary::Json() const {
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
     j["stars"] = stars;
+    j["runs"] = runs;
+    j["levels_played"] = levelsPlayed;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
     return j.dump(2);
 }
 
 void RunTracker::Frame(kv::Engine& engine) {
-    (void)engine;
     if (MobManager* mm = MobManager::instance()) trucks_ = std::max(trucks_, mm->trucksSpawned);
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
+    // Every level scene (a restart loads it again) brings a new run state: one run.
+    if (pm != lastRunManager_ && engine.activeSceneName().rfind("level_", 0) == 0) {
+        lastRunManager_ = pm;
+        ++runs_;
+        Level* l = LevelsManager::last_level();
+        levels_.push_back(l ? l->name() : engine.activeSceneName());
+    }
     bool killed = pm->killed();
     if (killed && !wasKilled_) ++wrecks_;
     if (!killed && wasKilled_) ++continues_;
@@ -94,4 +103,6 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.score = PlayerManager::Score::value();
     out.cashEarned = GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    out.runs = runs_;
+    out.levelsPlayed = levels_;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kv {
 class Engine;
@@ -24,6 +25,8 @@ struct RunSummary {
     long long trucksSpawned = 0;
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    int runs = 0;                            // runs started (level scenes entered)
+    std::vector<std::string> levelsPlayed;  // their level names, in order
     bool profileWritten = false;
     int logErrors = 0;
 
@@ -48,4 +51,7 @@ class RunTracker {
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
     long long trucks_ = 0;
+    const void* lastRunManager_ = nullptr;  // the run state of the run being counted
+    int runs_ = 0;
+    std::vector<std::string> levels_;
 };

@@ -1,5 +1,6 @@
-// The real executable, headless with the autopilot: the run goes on for minutes, traffic spawns
-// and is dodged, the profile is written, and a seed replays the run exactly.
+// The real executable, headless with the autopilot: it starts in the main menu, chooses a level
+// there, plays for minutes (traffic spawns and is dodged), comes back through the post-run screens
+// and plays again; the profile is written, and a seed replays the whole hour exactly.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -44,14 +45,18 @@ fs::path TempDir(const std::string& name) {
 }
 }  // namespace
 
-TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
-    const std::string args = "--headless --autoplay --seed 7 --seconds 600";
+TEST(HeadlessRun, AnHourOfAutoplayFromTheMenuIsReproducible) {
+    const std::string args = "--headless --autoplay --seed 7 --seconds 3600";
     fs::path a = TempDir("a"), b = TempDir("b");
     Result r1 = RunKorvane(args, a);
     ASSERT_EQ(r1.exitCode, 0) << r1.stdoutText;
     ASSERT_TRUE(r1.summary.is_object()) << r1.stdoutText;
     const auto& s = r1.summary;
-    EXPECT_GE(s["game_seconds"].get<double>(), 599.0);
+    EXPECT_GE(s["game_seconds"].get<double>(), 3599.0);
+    // Runs chosen in the menu: more than one, each named by its level.
+    EXPECT_GE(s["runs"].get<int>(), 2);
+    ASSERT_EQ(s["levels_played"].size(), s["runs"].get<size_t>());
+    for (const auto& l : s["levels_played"]) EXPECT_EQ(l.get<std::string>().rfind("level_endless_", 0), 0u) << l;
     EXPECT_GT(s["distance"].get<double>(), 10000.0);
     EXPECT_GT(s["trucks_spawned"].get<long long>(), 50);
     EXPECT_GT(s["top_speed_kmh"].get<double>(), 150.0);
@@ -65,6 +70,15 @@ TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
     EXPECT_EQ(r1.summary.dump(), r2.summary.dump());
     fs::remove_all(a);
     fs::remove_all(b);
+}
+
+TEST(HeadlessRun, ALevelFlagStartsThatLevelDirectly) {
+    fs::path d = TempDir("level");
+    Result r = RunKorvane("--headless --autoplay --level career:1 --seed 3 --seconds 5", d);
+    ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+    EXPECT_EQ(r.summary["runs"].get<int>(), 1);
+    EXPECT_EQ(r.summary["levels_played"], nlohmann::json::array({"level_career_1"}));
+    fs::remove_all(d);
 }
 
 TEST(HeadlessRun, BadFlagsExitWithUsage) {
