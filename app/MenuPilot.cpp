@@ -54,7 +54,8 @@ void MenuPilot::Act(kv::Engine& engine) {
     namespace St = MenuStations;
     if (Notification* n = Notification::instance(); n && n->IsInProgress) {
         if (kv::SceneObject* screen = n->Shown())
-            if (auto* next = screen->GetComponentInChildren<NextNotificationButton>()) Tap(engine, &next->gameObject());
+            if (auto* next = screen->GetComponentInChildren<NextNotificationButton>())
+                Tap(engine, &next->gameObject());
         return;
     }
     MainMenuCameraManager* rig = MainMenuCameraManager::instance();
@@ -67,12 +68,14 @@ void MenuPilot::Act(kv::Engine& engine) {
                 if (LevelChooser::IsUnlocked(id)) open.push_back(id);
             target_ = open[size_t(rng_.NextDouble() * double(open.size())) % open.size()];
         }
-        auto* go = Shown<ButtonCameraChanger>(engine, [](ButtonCameraChanger* b) { return b->Target() == St::Levels; });
+        auto* go = Shown<ButtonCameraChanger>(
+            engine, [](ButtonCameraChanger* b) { return b->Target() == St::Levels; });
         if (go) Tap(engine, &go->gameObject());
         return;
     }
     if (station == St::Levels && target_ >= 0) {
-        if (LevelsManager::currentEndlessLevelId() != target_ || LevelsManager::CurrentMode() != LevelMode::Endless()) {
+        if (LevelsManager::currentEndlessLevelId() != target_ ||
+            LevelsManager::CurrentMode() != LevelMode::Endless()) {
             auto* pick = Shown<LevelChooser>(engine, [this](LevelChooser* c) { return c->id == target_; });
             if (pick) Tap(engine, &pick->gameObject());
             return;
@@ -82,5 +85,6 @@ void MenuPilot::Act(kv::Engine& engine) {
             return;
         }
     }
-    if (auto* back = Shown<BackButton>(engine, [](BackButton*) { return true; })) Tap(engine, &back->gameObject());
+    if (auto* back = Shown<BackButton>(engine, [](BackButton*) { return true; }))
+        Tap(engine, &back->gameObject());
 }

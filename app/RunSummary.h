@@ -25,7 +25,7 @@ struct RunSummary {
     long long trucksSpawned = 0;
     std::map<std::string, int> hitsByKind;
     int stars = 0;
-    int runs = 0;                            // runs started (level scenes entered)
+    int runs = 0;                           // runs started (level scenes entered)
     std::vector<std::string> levelsPlayed;  // their level names, in order
     bool profileWritten = false;
     int logErrors = 0;

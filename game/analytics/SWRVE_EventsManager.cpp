@@ -4,17 +4,24 @@ void SWRVE_EventsManager::OutOfHealth() {}
 
 void SWRVE_EventsManager::LevelBegins() {}
 
-void SWRVE_EventsManager::ActionAfterRoadBlock(const std::string& name) { (void)name; }
+void SWRVE_EventsManager::ActionAfterRoadBlock(const std::string& name) {
+    (void)name;
+}
 
-void SWRVE_EventsManager::LevelEnds(bool success) { (void)success; }
+void SWRVE_EventsManager::LevelEnds(bool success) {
+    (void)success;
+}
 
-void SWRVE_EventsManager::Controls(bool swipe) { (void)swipe; }
+void SWRVE_EventsManager::Controls(bool swipe) {
+    (void)swipe;
+}
 
 void SWRVE_EventsManager::OutOfHealth_WhenPlayer_TryTo_Fix() {}
 void SWRVE_EventsManager::UiEvent(const std::string& name) {
     UiEvent(name, {});
 }
-void SWRVE_EventsManager::UiEvent(const std::string& name, const std::map<std::string, std::string>& payload) {
+void SWRVE_EventsManager::UiEvent(const std::string& name,
+                                  const std::map<std::string, std::string>& payload) {
     if (uiObserver()) uiObserver()(name, payload);
 }
 SWRVE_EventsManager::UiObserver& SWRVE_EventsManager::uiObserver() {

@@ -69,6 +69,9 @@ void MainMenuCameraManager::Awake() {
     if (seed) {
         currentOffset = currentActiveOffset = seed->position();
         currentRotation = currentActiveRotation = seed->rotation();
+        if (!camera && Valid(current_MenuCamera_id))
+            currentRotation = currentActiveRotation =
+                cameras[size_t(current_MenuCamera_id)]->RotationFor(MenuCamera::PortraitScreen());
         transform().setPosition(currentOffset);
         transform().setRotation(currentRotation);
     }
@@ -97,7 +100,7 @@ void MainMenuCameraManager::setCurrentCamera() {
     floatingLerp = 1;
     if (MenuCamera* c = CurrentMenuCamera()) {
         currentActiveOffset = c->transform().position();
-        currentActiveRotation = c->transform().rotation();
+        currentActiveRotation = c->RotationFor(MenuCamera::PortraitScreen());
     }
     _Menu_LeveL_EventDispatcher::ShowCamera();
 }
@@ -113,7 +116,7 @@ void MainMenuCameraManager::quickMenuCamera(int index) {
     MenuCamera* c = cameras[size_t(index)].get();
     c->ShowObjects(true);
     currentActiveOffset = currentOffset = c->transform().position();
-    currentActiveRotation = currentRotation = c->transform().rotation();
+    currentActiveRotation = currentRotation = c->RotationFor(MenuCamera::PortraitScreen());
     transform().setPosition(currentOffset);
     transform().setRotation(currentRotation);
     if (kv::Camera* rc = RealCamera.get()) rc->fieldOfView = TargetFov(rc, c);
@@ -129,6 +132,9 @@ void MainMenuCameraManager::Update() {
     if (kv::Camera* rc = RealCamera.get())
         if (MenuCamera* c = CurrentMenuCamera())
             rc->fieldOfView += (TargetFov(rc, c) - rc->fieldOfView) * std::clamp(5 * dt, 0.f, 1.f);
+    // A window turned between wide and tall takes the station's other view.
+    if (MenuCamera* c = CurrentMenuCamera())
+        currentActiveRotation = c->RotationFor(MenuCamera::PortraitScreen());
     currentRotation = glm::slerp(currentRotation, currentActiveRotation, std::clamp(3 * dt, 0.f, 1.f));
     transform().setRotation(currentRotation);
 }

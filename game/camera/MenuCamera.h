@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
 
 class MenuCamera : public kv::Component {
     KV_COMPONENT(MenuCamera)
@@ -19,6 +20,13 @@ class MenuCamera : public kv::Component {
     // The view the camera takes at this station (the stations carry no camera of their own, so
     // nothing draws from them).
     float fieldOfView = 50;
+    // On a tall screen the interface covers the lower half, so a station may look another way
+    // there (the rig stands at the same place).
+    bool hasPortraitRotation = false;
+    kv::Quat portraitRotation{1, 0, 0, 0};
 
     void ShowObjects(bool show);
+    kv::Quat RotationFor(bool portrait) const;
+    // Whether the screen is tall (narrower than 6:5).
+    static bool PortraitScreen();
 };

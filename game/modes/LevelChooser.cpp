@@ -38,10 +38,14 @@ Listeners<std::function<void(int, bool)>>& Lockers() {
 
 int LevelChooser::Price(int id) {
     switch (id) {
-        case 0: return 10000;
-        case 1: return 50000;
-        case 2: return 100000;
-        default: return 0;
+        case 0:
+            return 10000;
+        case 1:
+            return 50000;
+        case 2:
+            return 100000;
+        default:
+            return 0;
     }
 }
 

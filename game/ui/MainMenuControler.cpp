@@ -75,7 +75,8 @@ void MainMenuControler::Shift(int cameraIndex) {
 }
 
 void MainMenuControler::Glide(int cameraIndex) {
-    if (MainMenuCameraManager* m = MainMenuCameraManager::instance()) m->Set_Current_MenuCamera_Id(cameraIndex);
+    if (MainMenuCameraManager* m = MainMenuCameraManager::instance())
+        m->Set_Current_MenuCamera_Id(cameraIndex);
 }
 
 void MainMenuControler::ChangeMenuCamera(int cameraIndex, bool back) {
@@ -197,16 +198,19 @@ void MainMenuControler::ShowSummaryScreen() {
     if (games > 20 && random() >= 0.1f && GameSettings::ShowAdverts()) {
         kv::PrefsStore& store = kv::PrefsStore::Instance();
         int fbshowed = store.GetInt("fbshowed", 0);
-        bool fanLeft = GameSettings::korvane_fanpage_liked() == 0 || GameSettings::pellam_fanpage_liked() == 0;
+        bool fanLeft =
+            GameSettings::korvane_fanpage_liked() == 0 || GameSettings::pellam_fanpage_liked() == 0;
         int played = GameSettings::number_of_games_played_from_startup();
-        if (games > 5 && random() < 0.25f && fanLeft && (fbshowed == 0 || (fbshowed <= 3 && random() < 0.33f))) {
+        if (games > 5 && random() < 0.25f && fanLeft &&
+            (fbshowed == 0 || (fbshowed <= 3 && random() < 0.33f))) {
             n->Enqueue(n->CashRewardForFacebook.get());
             store.SetInt("fbshowed", fbshowed + 1);
-        } else if (games > 40 && played - spawnMoreGames * GameSettings::moreGamesShowed() == spawnMoreGames) {
+        } else if (games > 40 &&
+                   played - spawnMoreGames * GameSettings::moreGamesShowed() == spawnMoreGames) {
             n->Enqueue(n->MoreGames.get());
             ++GameSettings::moreGamesShowed();
-        } else if (games > 2 && GameSettings::watchedVideoForEarnCash() <= 3 && GameSettings::videosAnnuled() <= 3 &&
-                   random() < 0.5f) {
+        } else if (games > 2 && GameSettings::watchedVideoForEarnCash() <= 3 &&
+                   GameSettings::videosAnnuled() <= 3 && random() < 0.5f) {
             n->Enqueue(n->CashRewardForVideo.get());
             ++GameSettings::watchedVideoForEarnCash();
         }

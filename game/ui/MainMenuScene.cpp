@@ -132,7 +132,8 @@ void BuildGarage(kv::Engine& e, SceneObject* root) {
 
     // Floor with painted bay lines, walls, and the door opening onto the road (z = +12).
     s.Box("Floor", {0, -0.1f, 0}, {26, 0.2f, 26}, concrete);
-    for (float x : {-4.5f, 4.5f}) s.Glow("BayLine", {x, 0.01f, 0}, {0.12f, 0.02f, 12}, {0.85f, 0.7f, 0.15f, 1});
+    for (float x : {-4.5f, 4.5f})
+        s.Glow("BayLine", {x, 0.01f, 0}, {0.12f, 0.02f, 12}, {0.85f, 0.7f, 0.15f, 1});
     s.Box("WallLeft", {-12, 4, 0}, {0.4f, 8, 26}, wall);
     s.Box("WallRight", {12, 4, 0}, {0.4f, 8, 26}, wall);
     s.Box("WallBack", {0, 4, -12}, {24, 8, 0.4f}, wall);
@@ -143,12 +144,14 @@ void BuildGarage(kv::Engine& e, SceneObject* root) {
     s.Box("Ceiling", {0, 8.1f, 0}, {24.4f, 0.2f, 26}, {0.2f, 0.21f, 0.24f, 1});
     // Ceiling light strips.
     for (float z : {-7.f, -1.f, 5.f})
-        for (float x : {-5.f, 5.f}) s.Glow("LightStrip", {x, 7.9f, z}, {0.5f, 0.1f, 3.5f}, {1, 0.97f, 0.85f, 1});
+        for (float x : {-5.f, 5.f})
+            s.Glow("LightStrip", {x, 7.9f, z}, {0.5f, 0.1f, 3.5f}, {1, 0.97f, 0.85f, 1});
     s.Glow("DoorLamp", {0, 6.3f, 11.7f}, {1.5f, 0.15f, 0.15f}, {1, 0.75f, 0.35f, 1});
 
     // The turntable and the car on it.
     SceneObject* table = s.Prop("Turntable", {0, 0.1f, 0}, kv::Mesh::Cylinder(3, 0.2f, 48), Lit(steel));
-    s.Prop("TurntableRim", {0, 0.02f, 0}, kv::Mesh::Cylinder(3.3f, 0.05f, 48), Solid({0.2f, 0.75f, 0.85f, 1}));
+    s.Prop("TurntableRim", {0, 0.02f, 0}, kv::Mesh::Cylinder(3.3f, 0.05f, 48),
+           Solid({0.2f, 0.75f, 0.85f, 1}));
     table->AddComponent<Turntable>();
     SceneObject* car = e.CreateObject("Car", &table->transform());
     car->transform().setLocalPosition({0, 0.12f, 0});
@@ -172,7 +175,8 @@ void BuildGarage(kv::Engine& e, SceneObject* root) {
     s.Box("BoardFrame", {-11.75f, 3, 3}, {0.1f, 2.8f, 4.4f}, wood);
     s.Glow("Map", {-11.68f, 3, 3}, {0.05f, 2.4f, 4}, {0.2f, 0.42f, 0.35f, 1});
     const Color pins[] = {Palette::Health, Palette::Gold, Palette::Blue};
-    for (int i = 0; i < 3; ++i) s.Glow("Pin", {-11.6f, 2.4f + i * 0.55f, 1.8f + i * 1.2f}, {0.1f, 0.22f, 0.22f}, pins[i]);
+    for (int i = 0; i < 3; ++i)
+        s.Glow("Pin", {-11.6f, 2.4f + i * 0.55f, 1.8f + i * 1.2f}, {0.1f, 0.22f, 0.22f}, pins[i]);
 
     // The workbench (abilities) in the back left corner, with an engine block on it.
     s.Box("Bench", {-9.3f, 0.95f, 9}, {3.6f, 0.15f, 1.6f}, wood);
@@ -195,7 +199,9 @@ void BuildGarage(kv::Engine& e, SceneObject* root) {
         float z = 3.6f + i * 0.95f;
         s.Box("TrophyBase", {11.4f, 2.7f, z}, {0.35f, 0.3f, 0.35f}, dark);
         s.Prop("Trophy", {11.4f, 3.15f, z}, kv::Mesh::Cylinder(0.16f, 0.6f, 12),
-               Lit(i == 0 ? Palette::Gold : i == 1 ? Color{0.75f, 0.75f, 0.8f, 1} : Color{0.72f, 0.45f, 0.2f, 1}));
+               Lit(i == 0   ? Palette::Gold
+                   : i == 1 ? Color{0.75f, 0.75f, 0.8f, 1}
+                            : Color{0.72f, 0.45f, 0.2f, 1}));
     }
 
     // Outside: the highway running away from the door into the dusk, with lamps.
@@ -217,33 +223,59 @@ void BuildGarage(kv::Engine& e, SceneObject* root) {
     }
     // Hills on the horizon.
     for (int i = 0; i < 7; ++i)
-        s.Prop("Hill", {-120.f + i * 40.f, -6, 300}, kv::Mesh::Sphere(28, 16, 10), Lit({0.12f, 0.16f, 0.2f, 1}));
+        s.Prop("Hill", {-120.f + i * 40.f, -6, 300}, kv::Mesh::Sphere(28, 16, 10),
+               Lit({0.12f, 0.16f, 0.2f, 1}));
 }
 
 // --- Stations -------------------------------------------------------------------------------
 
 struct StationSpot {
     Vec3 position;
-    Vec3 target;
+    Vec3 subject;  // what the station looks at
     float fov;
 };
 
 StationSpot Spot(int id) {
     switch (id) {
-        case St::Home: return {{3.6f, 2.6f, -8.6f}, {2.6f, 0.9f, 0.4f}, 50};
-        case St::Levels: return {{0, 2.6f, 5}, {0, 1.4f, 60}, 48};
-        case St::Missions: return {{-6.5f, 2.8f, 1}, {-11.5f, 2.8f, 2.6f}, 48};
-        case St::Garage: return {{-3.2f, 1.5f, -3.6f}, {0, 0.6f, 0.2f}, 44};
-        case St::Stores: return {{-6.2f, 2.3f, -2.2f}, {-11.4f, 2.2f, -5.2f}, 48};
-        case St::Abilities: return {{-5.6f, 2.6f, 5}, {-9.5f, 1.3f, 9}, 46};
-        case St::Settings: return {{6.3f, 2.7f, -1.8f}, {11.6f, 2.8f, -4}, 46};
-        case St::Notifications: return {{0.5f, 7, -7.5f}, {0, 0.3f, 0}, 52};
-        case St::NeedMoreCash: return {{6.5f, 1.9f, 3.2f}, {11, 0.9f, 6}, 46};
-        case St::MysteryBox: return {{-1.2f, 2.2f, -3.2f}, {-4, 0.6f, -7.5f}, 44};
-        case St::BoosterPacks: return {{-6.2f, 3.4f, -3}, {-11.3f, 3.6f, -5.2f}, 44};
-        case St::Achievements: return {{6.2f, 2.9f, 1.8f}, {11.4f, 3, 5}, 46};
-        default: return {{0, 2, -6}, {0, 0.5f, 0}, 50};
+        case St::Home:
+            return {{3.6f, 2.6f, -8.6f}, {0, 0.7f, 0}, 50};
+        case St::Levels:
+            return {{0, 2.6f, 5}, {-4, 1.4f, 60}, 48};
+        case St::Missions:
+            return {{-6.5f, 2.8f, 0.6f}, {-11.6f, 3, 3}, 48};
+        case St::Garage:
+            return {{-3.2f, 1.5f, -3.6f}, {0, 0.6f, 0}, 44};
+        case St::Stores:
+            return {{-6.2f, 2.3f, -1.6f}, {-11.3f, 2.3f, -5}, 48};
+        case St::Abilities:
+            return {{-5.4f, 2.6f, 4.6f}, {-9.4f, 1.4f, 9}, 46};
+        case St::Settings:
+            return {{6.6f, 2.7f, -1.2f}, {11.6f, 2.8f, -4}, 46};
+        case St::Notifications:
+            return {{0.5f, 7, -7.5f}, {0, 0.3f, 0}, 52};
+        case St::NeedMoreCash:
+            return {{6.6f, 1.9f, 2.4f}, {11, 0.9f, 6}, 46};
+        case St::MysteryBox:
+            return {{-0.8f, 2.2f, -3.4f}, {-4, 0.6f, -7.5f}, 44};
+        case St::BoosterPacks:
+            return {{-6.2f, 3.4f, -2.2f}, {-11.2f, 3.7f, -5}, 44};
+        case St::Achievements:
+            return {{6.4f, 2.9f, 1.4f}, {11.4f, 3, 5}, 46};
+        default:
+            return {{0, 2, -6}, {0, 0.5f, 0}, 50};
     }
+}
+
+// The station's card covers the right of a wide screen and the bottom of a tall one, so the
+// camera aims beside its subject: the subject sits in the free part of the view.
+kv::Quat AimBeside(const StationSpot& s, bool portrait) {
+    Vec3 to = s.subject - s.position;
+    float d = glm::length(to);
+    Vec3 fwd = to / d;
+    Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), fwd));
+    Vec3 up = glm::cross(fwd, right);
+    Vec3 target = portrait ? s.subject - up * (0.42f * d) : s.subject + right * (0.3f * d);
+    return kv::LookRotation(target - s.position);
 }
 
 // --- The interface --------------------------------------------------------------------------
@@ -269,8 +301,8 @@ Card MakeCard(Kit& k, SceneObject* parent, int station, const std::string& title
     k.Text(c, "Title", title, {0, kCardSize.y * 0.5f - 0.6f, 0}, 0.55f, Palette::Gold);
     SceneObject* content = k.Node(c, "Content", {0, 0.1f, 0});
     if (back) {
-        auto* b = k.Button<BackButton>(c, "BackButton", "BACK", {0, -kCardSize.y * 0.5f + 0.65f, 0}, {2.6f, 0.8f},
-                                       Palette::Neutral);
+        auto* b = k.Button<BackButton>(c, "BackButton", "BACK", {0, -kCardSize.y * 0.5f + 0.65f, 0},
+                                       {2.6f, 0.8f}, Palette::Neutral);
         (void)b;
     }
     return {c, content};
@@ -297,7 +329,7 @@ SceneObject* StarRow(Kit& k, SceneObject* parent, Vec3 pos, StarsInMenu** out, f
 
 ButtonSwitcher* Switch(Kit& k, SceneObject* parent, const std::string& name, Vec3 pos) {
     SceneObject* o = k.Node(parent, name, pos);
-    auto mat = Mat("Unlit/Texture", Color::white());
+    auto mat = Mat("Unlit/Transparent", Color::white());
     mat->setMainTexture(SwitchTexture());
     k.Draw(o, UvQuad(1, 1), mat, 3);
     o->transform().setLocalScale({0.7f, 0.7f, 1});
@@ -320,10 +352,11 @@ void BuildHome(Kit& k, Card c) {
         int station;
         Color color;
     };
-    const Row rows[] = {{"ENDLESS", St::Levels, Palette::Blue},       {"CAREER", St::Missions, Palette::Blue},
-                        {"GARAGE", St::Garage, Palette::Neutral},     {"SHOP", St::Stores, Palette::Shop},
-                        {"ABILITIES", St::Abilities, Palette::Neutral}, {"TROPHIES", St::Achievements, Palette::Neutral},
-                        {"SETTINGS", St::Settings, Palette::Neutral}};
+    const Row rows[] = {
+        {"ENDLESS", St::Levels, Palette::Blue},         {"CAREER", St::Missions, Palette::Blue},
+        {"GARAGE", St::Garage, Palette::Neutral},       {"SHOP", St::Stores, Palette::Shop},
+        {"ABILITIES", St::Abilities, Palette::Neutral}, {"TROPHIES", St::Achievements, Palette::Neutral},
+        {"SETTINGS", St::Settings, Palette::Neutral}};
     for (int i = 0; i < 7; ++i) {
         float x = (i % 2 == 0) ? -1.55f : 1.55f, y = 0.3f - (i / 2) * 0.95f;
         auto* b = k.Button<ButtonCameraChanger>(p, rows[i].label, rows[i].label, {x, y, 0}, {2.9f, 0.8f},
@@ -373,20 +406,24 @@ void BuildMissions(Kit& k, Card c) {
         SceneObject* splash = k.Node(p, std::string("Splash") + std::to_string(i + 1), {0, 1.3f, 0});
         k.Panel(splash, "Picture", {0, 0, 0.05f}, {5.2f, 2.2f}, tints[i], 0.25f, 2);
         // A road drawn into every picture, and the mission's quarry on it.
-        k.Draw(k.Node(splash, "Road", {0, -0.4f, 0}), kv::Mesh::Quad(5.2f, 0.6f), Solid({0.12f, 0.12f, 0.14f, 1}), 3);
+        k.Draw(k.Node(splash, "Road", {0, -0.4f, 0}), kv::Mesh::Quad(5.2f, 0.6f),
+               Solid({0.12f, 0.12f, 0.14f, 1}), 3);
         k.Draw(k.Node(splash, "Quarry", {0.6f + i * 0.5f, -0.2f, 0}),
                Boxes({{{0, 0, 0}, {0.9f, 0.4f, 0.02f}}, {{-0.2f, 0.25f, 0}, {0.45f, 0.2f, 0.02f}}},
                      i == 0 ? Palette::Blue : Palette::Gold),
                Mat("Unlit/Color", Color::white()), 4);
-        k.Draw(k.Node(splash, "You", {-1.6f, -0.35f, 0}), Boxes({{{0, 0, 0}, {0.7f, 0.3f, 0.02f}}}, Palette::Health),
-               Mat("Unlit/Color", Color::white()), 4);
+        k.Draw(k.Node(splash, "You", {-1.6f, -0.35f, 0}),
+               Boxes({{{0, 0, 0}, {0.7f, 0.3f, 0.02f}}}, Palette::Health), Mat("Unlit/Color", Color::white()),
+               4);
         panel->MissionSplash.push_back(splash);
     }
     panel->MissonLabel = k.Text(p, "Label", "", {0, -0.15f, 0}, 0.34f, Palette::Muted);
     panel->MissonName = k.Text(p, "Name", "", {0, -0.7f, 0}, 0.38f, Palette::Text);
-    auto* left = k.Button<MissionChooseNext>(p, "Previous", "<", {-3.1f, 1.3f, 0}, {0.8f, 1.2f}, Palette::Neutral, 0.5f);
+    auto* left = k.Button<MissionChooseNext>(p, "Previous", "<", {-3.1f, 1.3f, 0}, {0.8f, 1.2f},
+                                             Palette::Neutral, 0.5f);
     left->mpParent = panel;
-    auto* right = k.Button<MissionChooseNext>(p, "Next", ">", {3.1f, 1.3f, 0}, {0.8f, 1.2f}, Palette::Neutral, 0.5f);
+    auto* right =
+        k.Button<MissionChooseNext>(p, "Next", ">", {3.1f, 1.3f, 0}, {0.8f, 1.2f}, Palette::Neutral, 0.5f);
     right->mpParent = panel;
     right->IamRightButton = true;
     panel->NextLeft = &left->gameObject();
@@ -409,11 +446,14 @@ void BuildSettings(Kit& k, Card c) {
     row("UNITS", -0.1f);
     kv::TextMesh* unit = k.Text(p, "Unit", "", {-0.3f, -0.1f, 0}, 0.3f, Palette::Gold);
     auto* ut = unit->gameObject().AddComponent<VelocityUnitText>();
-    auto* units = k.Button<ChangeSpeedUnits>(p, "Units", "", {1.8f, -0.1f, 0}, {2.4f, 0.7f}, Palette::Blue, 0.3f);
+    auto* units =
+        k.Button<ChangeSpeedUnits>(p, "Units", "", {1.8f, -0.1f, 0}, {2.4f, 0.7f}, Palette::Blue, 0.3f);
     units->_velocityUnitText = ut;
 
-    auto* controls = k.Button<Controls>(p, "Controls", "", {0, -0.95f, 0}, {5.6f, 0.7f}, Palette::Neutral, 0.3f);
-    controls->info = controls->gameObject().transform().Find("Label")->gameObject().GetComponent<kv::TextMesh>();
+    auto* controls =
+        k.Button<Controls>(p, "Controls", "", {0, -0.95f, 0}, {5.6f, 0.7f}, Palette::Neutral, 0.3f);
+    controls->info =
+        controls->gameObject().transform().Find("Label")->gameObject().GetComponent<kv::TextMesh>();
 
     k.Text(p, "RecordLabel", "TOP SPEED", {-1.6f, -1.75f, 0}, 0.26f, Palette::Muted);
     kv::TextMesh* rec = k.Text(p, "Record", "", {-1.6f, -2.15f, 0}, 0.34f, Palette::Gold);
@@ -422,7 +462,9 @@ void BuildSettings(Kit& k, Card c) {
     units->_velocityText = vt;
     rec->gameObject().AddComponent<velocityRecordTextUpdate>();
     k.Text(p, "BestLabel", "BEST SCORE", {1.6f, -1.75f, 0}, 0.26f, Palette::Muted);
-    k.Text(p, "Best", "", {1.6f, -2.15f, 0}, 0.34f, Palette::Gold)->gameObject().AddComponent<scoreRecordUpdateText>();
+    k.Text(p, "Best", "", {1.6f, -2.15f, 0}, 0.34f, Palette::Gold)
+        ->gameObject()
+        .AddComponent<scoreRecordUpdateText>();
 }
 
 SceneObject* Screen(Kit& k, SceneObject* parent, const std::string& name, const std::string& title) {
@@ -445,7 +487,9 @@ void BuildNotifications(Kit& k, Card c, MainMenuControler* ctl) {
 
     SceneObject* records = Screen(k, p, "Records", "NEW RECORD!");
     k.Text(records, "Line", "Your best score:", {0, 1.1f, 0}, 0.32f, Palette::Muted);
-    k.Text(records, "Score", "", {0, 0.2f, 0}, 0.8f, Palette::Gold)->gameObject().AddComponent<scoreRecordUpdateText>();
+    k.Text(records, "Score", "", {0, 0.2f, 0}, 0.8f, Palette::Gold)
+        ->gameObject()
+        .AddComponent<scoreRecordUpdateText>();
     StarsInMenu* best = nullptr;
     StarRow(k, records, {0, -1.1f, 0}, &best);
     best->bestResult = true;
@@ -460,8 +504,10 @@ void BuildNotifications(Kit& k, Card c, MainMenuControler* ctl) {
         NextButton(k, s, "COLLECT");
         return s;
     };
-    n->CashReward = reward("CashReward", "WELCOME BACK!", "Gold for your garage:", ctl->cashRewardText, Palette::Gold);
-    n->HpReward = reward("HpReward", "HEALTH PACK", "A repair for the road:", ctl->hpRewardText, Palette::Health);
+    n->CashReward =
+        reward("CashReward", "WELCOME BACK!", "Gold for your garage:", ctl->cashRewardText, Palette::Gold);
+    n->HpReward =
+        reward("HpReward", "HEALTH PACK", "A repair for the road:", ctl->hpRewardText, Palette::Health);
     n->DailyBonus = reward("DailyBonus", "DAILY BONUS", "Come back tomorrow for more.", ctl->dailyRewardText,
                            Palette::Gold);
 
@@ -485,8 +531,10 @@ void BuildNotifications(Kit& k, Card c, MainMenuControler* ctl) {
     SceneObject* sum = Screen(k, p, "ScoreSummaryScreen", "RUN SUMMARY");
     auto* ss = sum->AddComponent<ScoreSummary>();
     ss->score = k.Text(sum, "Score", "", {0, 1.5f, 0}, 0.8f, Palette::Gold);
-    const char* greats[] = {"Keep driving!", "Nice start!", "Good run!", "Great run!", "Superb!", "Amazing!", "LEGEND!"};
-    for (int i = 0; i <= 6; ++i) ss->great.push_back(&k.Text(sum, "Great", greats[i], {0, 0.85f, 0}, 0.34f)->gameObject());
+    const char* greats[] = {"Keep driving!", "Nice start!", "Good run!", "Great run!",
+                            "Superb!",       "Amazing!",    "LEGEND!"};
+    for (int i = 0; i <= 6; ++i)
+        ss->great.push_back(&k.Text(sum, "Great", greats[i], {0, 0.85f, 0}, 0.34f)->gameObject());
     StarsInMenu* last = nullptr;
     StarRow(k, sum, {0, 0.3f, 0}, &last, 0.5f);
     auto* ns = sum->AddComponent<NotificationScore>();
@@ -501,8 +549,8 @@ void BuildNotifications(Kit& k, Card c, MainMenuControler* ctl) {
     sp->lastSpeed = lv;
     SceneObject* slots = k.Node(sum, "Records", {0, -1.35f, 0});
     for (int i = 0; i < 5; ++i)
-        ss->LeaderBoardsText.push_back(
-            k.Text(slots, "Slot", "", {-2.6f + i * 1.3f, 0, 0}, 0.22f, i == 0 ? Palette::Gold : Palette::Muted));
+        ss->LeaderBoardsText.push_back(k.Text(slots, "Slot", "", {-2.6f + i * 1.3f, 0, 0}, 0.22f,
+                                              i == 0 ? Palette::Gold : Palette::Muted));
     NextButton(k, sum, "DRIVE ON");
     n->ScoreSummaryScreen = sum;
 
@@ -522,20 +570,21 @@ void BuildNotifications(Kit& k, Card c, MainMenuControler* ctl) {
     NextButton(k, speed);
     n->SpeedSummaryScreen = speed;
 
-    for (SceneObject* s : {records, n->CashReward.get(), n->HpReward.get(), n->DailyBonus.get(), video, fan, more,
-                           sum, speed})
+    for (SceneObject* s :
+         {records, n->CashReward.get(), n->HpReward.get(), n->DailyBonus.get(), video, fan, more, sum, speed})
         s->SetActive(false);
 }
 
 void BuildNeedMoreCash(Kit& k, Card c) {
     SceneObject* p = c.content;
-    k.Text(p, "Line", "Earn gold on the road,\nor get some in the shop.", {0, 1.2f, 0}, 0.34f, Palette::Muted);
+    k.Text(p, "Line", "Earn gold on the road,\nor get some in the shop.", {0, 1.2f, 0}, 0.34f,
+           Palette::Muted);
     k.Draw(k.Node(p, "Coin", {0, -0.2f, 0}), kv::Mesh::Cylinder(0.55f, 0.1f, 32), Solid(Palette::Gold), 3)
         ->gameObject()
         .transform()
         .setLocalEulerAngles({90, 0, 0});
-    k.Button<ButtonCameraChanger>(p, "Shop", "SHOP", {0, -1.5f, 0}, {3, 0.85f}, Palette::Shop, 0.4f)->station =
-        St::Stores;
+    k.Button<ButtonCameraChanger>(p, "Shop", "SHOP", {0, -1.5f, 0}, {3, 0.85f}, Palette::Shop, 0.4f)
+        ->station = St::Stores;
 }
 
 void BuildTopBar(Kit& k, SceneObject* ui) {
@@ -557,8 +606,8 @@ void BuildTopBar(Kit& k, SceneObject* ui) {
            Boxes({{{0, 0, 0}, {0.4f, 0.13f, 0.02f}}, {{0, 0, 0}, {0.13f, 0.4f, 0.02f}}}, Palette::Health),
            Mat("Unlit/Color", Color::white()), 3);
     counter("Health", TextType::HEALTH_SHORT_TEXT_IN_MENU, 0.35f, Palette::Text);
-    k.Draw(k.Node(bar, "NitroIcon", {1.3f, 0, -0.05f}), Boxes({{{0, 0, 0}, {0.2f, 0.38f, 0.02f}}}, Palette::Blue),
-           Mat("Unlit/Color", Color::white()), 3);
+    k.Draw(k.Node(bar, "NitroIcon", {1.3f, 0, -0.05f}),
+           Boxes({{{0, 0, 0}, {0.2f, 0.38f, 0.02f}}}, Palette::Blue), Mat("Unlit/Color", Color::white()), 3);
     counter("Nitro", TextType::TOTAL_BOOST_SHORT_TEXT, 2.0f, Palette::Text);
 }
 
@@ -601,8 +650,8 @@ SceneObject* Kit::Panel(SceneObject* parent, const std::string& name, Vec3 pos, 
     return o;
 }
 
-kv::TextMesh* Kit::Text(SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos, float size,
-                        const Color& color) {
+kv::TextMesh* Kit::Text(SceneObject* parent, const std::string& name, const std::string& text, Vec3 pos,
+                        float size, const Color& color) {
     SceneObject* o = Node(parent, name, pos);
     auto* t = o->AddComponent<kv::TextMesh>();
     t->setText(text);
@@ -651,7 +700,8 @@ std::shared_ptr<kv::Texture> StarTexture() {
                 float edge = 0.42f + 0.5f * std::pow(std::cos(k * 2.5f), 6.f);
                 if (r > edge * 0.95f) continue;
                 Color c = half == 1 ? Color{1, 0.82f, 0.2f, 1} : Color{0.35f, 0.38f, 0.45f, 0.9f};
-                if (r > edge * 0.8f) c = half == 1 ? Color{0.85f, 0.5f, 0.05f, 1} : Color{0.22f, 0.24f, 0.3f, 0.9f};
+                if (r > edge * 0.8f)
+                    c = half == 1 ? Color{0.85f, 0.5f, 0.05f, 1} : Color{0.22f, 0.24f, 0.3f, 0.9f};
                 t->SetPixel(half * h + x, y, c);
             }
     t->Apply();
@@ -718,8 +768,10 @@ SceneObject* Build(kv::Engine& e) {
         StationSpot s = Spot(i);
         SceneObject* o = e.CreateObject(std::string("Station_") + St::EventName(i), &stations->transform());
         o->transform().setLocalPosition(s.position);
-        o->transform().setLocalRotation(kv::LookRotation(s.target - s.position));
+        o->transform().setLocalRotation(AimBeside(s, false));
         auto* mc = o->AddComponent<MenuCamera>();
+        mc->hasPortraitRotation = true;
+        mc->portraitRotation = AimBeside(s, true);
         mc->fieldOfView = s.fov;
         mc->SWRVE_EventName = St::EventName(i);
         manager->cameras.push_back(mc);
@@ -779,10 +831,12 @@ SceneObject* Build(kv::Engine& e) {
             Placeholder(k, c.content, line);
     }
     // Fillers of the stations built above add to their content too.
-    for (int id : {int(St::Home), int(St::Levels), int(St::Missions), int(St::Settings), int(St::NeedMoreCash)}) {
+    for (int id :
+         {int(St::Home), int(St::Levels), int(St::Missions), int(St::Settings), int(St::NeedMoreCash)}) {
         auto it = Fillers().find(id);
         if (it == Fillers().end() || !it->second) continue;
-        if (kv::Transform* t = cards->transform().Find(std::string("Station") + std::to_string(id) + "/Content"))
+        if (kv::Transform* t =
+                cards->transform().Find(std::string("Station") + std::to_string(id) + "/Content"))
             it->second(k, &t->gameObject());
     }
 

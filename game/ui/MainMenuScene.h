@@ -45,8 +45,8 @@ class Kit {
     kv::SceneObject* Node(kv::SceneObject* parent, const std::string& name, kv::Vec3 pos = {0, 0, 0});
     kv::SceneObject* Panel(kv::SceneObject* parent, const std::string& name, kv::Vec3 pos, kv::Vec2 size,
                            const kv::Color& c, float radius = 0.25f, int order = 1);
-    kv::TextMesh* Text(kv::SceneObject* parent, const std::string& name, const std::string& text, kv::Vec3 pos,
-                       float size, const kv::Color& color = {1, 1, 1, 1});
+    kv::TextMesh* Text(kv::SceneObject* parent, const std::string& name, const std::string& text,
+                       kv::Vec3 pos, float size, const kv::Color& color = {1, 1, 1, 1});
     // A button face with a collider, a label and a highlight; returns the face object, to which the
     // caller adds its button component (then calls Highlight on it).
     kv::SceneObject* ButtonFace(kv::SceneObject* parent, const std::string& name, const std::string& label,
@@ -54,8 +54,8 @@ class Kit {
     template <class B>
     B* Button(kv::SceneObject* parent, const std::string& name, const std::string& label, kv::Vec3 pos,
               kv::Vec2 size, const kv::Color& c, float labelSize = 0.34f);
-    kv::MeshRenderer* Draw(kv::SceneObject* o, std::shared_ptr<kv::Mesh> mesh, std::shared_ptr<kv::Material> mat,
-                           int order = 0);
+    kv::MeshRenderer* Draw(kv::SceneObject* o, std::shared_ptr<kv::Mesh> mesh,
+                           std::shared_ptr<kv::Material> mat, int order = 0);
     kv::Engine& engine() { return e_; }
     kv::Handle<kv::Camera> view;
 

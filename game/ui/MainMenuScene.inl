@@ -10,7 +10,8 @@ B* Kit::Button(kv::SceneObject* parent, const std::string& name, const std::stri
                kv::Vec2 size, const kv::Color& c, float labelSize) {
     kv::SceneObject* face = ButtonFace(parent, name, label, pos, size, c, labelSize);
     B* b = face->AddComponent<B>();
-    if constexpr (std::is_base_of_v<MenuButton, B>) b->activeMesh = &face->transform().Find("Highlight")->gameObject();
+    if constexpr (std::is_base_of_v<MenuButton, B>)
+        b->activeMesh = &face->transform().Find("Highlight")->gameObject();
     return b;
 }
 }  // namespace MainMenuScene

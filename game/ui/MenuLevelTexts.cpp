@@ -32,5 +32,6 @@ void LevelBestText::Update() {
     Level* l = LevelsManager::Find(Level::LevelType::endless, LevelsManager::currentEndlessLevelId());
     if (!l) return;
     LevelStatistic s = l->levelStatistic();
-    Write(this, "best " + DotString::Convert(s.TopScore()) + "   stars " + std::to_string(s.TopStar()) + "/6");
+    Write(this,
+          "best " + DotString::Convert(s.TopScore()) + "   stars " + std::to_string(s.TopStar()) + "/6");
 }

@@ -144,7 +144,8 @@ void RegisterMenuComponents() {
         .Field("selfEnable", &StarsInMenu::selfEnable)
         .Field("bestResult", &StarsInMenu::bestResult)
         .Field("orgianScale", &StarsInMenu::orgianScale);
-    ComponentRegistry::Register<VisibleControler>("VisibleControler").Field("CameraIndex", &VisibleControler::CameraIndex);
+    ComponentRegistry::Register<VisibleControler>("VisibleControler")
+        .Field("CameraIndex", &VisibleControler::CameraIndex);
     ComponentRegistry::Register<FadeItem>("FadeItem")
         .Field("ON", &FadeItem::ON)
         .Field("delay", &FadeItem::delay)
@@ -179,8 +180,10 @@ void RegisterMenuComponents() {
         .Field("portraitAnchor", &OrientedAnchor::portraitAnchor)
         .Field("portraitOffset", &OrientedAnchor::portraitOffset)
         .Field("hideInPortrait", &OrientedAnchor::hideInPortrait);
-    ComponentRegistry::Register<Turntable>("Turntable").Field("degreesPerSecond", &Turntable::degreesPerSecond);
-    ComponentRegistry::Register<MenuKeyNavigation>("MenuKeyNavigation").Field("view", &MenuKeyNavigation::view);
+    ComponentRegistry::Register<Turntable>("Turntable")
+        .Field("degreesPerSecond", &Turntable::degreesPerSecond);
+    ComponentRegistry::Register<MenuKeyNavigation>("MenuKeyNavigation")
+        .Field("view", &MenuKeyNavigation::view);
     ComponentRegistry::Register<CurrentLevelText>("CurrentLevelText");
     ComponentRegistry::Register<LevelBestText>("LevelBestText");
 }

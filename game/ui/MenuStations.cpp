@@ -7,10 +7,18 @@ struct Row {
     const char* title;
 };
 constexpr Row kRows[Count] = {
-    {"main_menu", "KORVANE"},        {"levels", "ENDLESS ROADS"},     {"missions", "CAREER"},
-    {"garage", "GARAGE"},            {"store", "SHOP"},               {"abilities", "ABILITIES"},
-    {"settings", "SETTINGS"},        {"", ""},                        {"need_more_cash", "NOT ENOUGH GOLD"},
-    {"mystery_box", "MYSTERY BOX"},  {"booster_packs", "BOOSTER PACKS"}, {"achievements", "ACHIEVEMENTS"},
+    {"main_menu", "KORVANE"},
+    {"levels", "ENDLESS ROADS"},
+    {"missions", "CAREER"},
+    {"garage", "GARAGE"},
+    {"store", "SHOP"},
+    {"abilities", "ABILITIES"},
+    {"settings", "SETTINGS"},
+    {"", ""},
+    {"need_more_cash", "NOT ENOUGH GOLD"},
+    {"mystery_box", "MYSTERY BOX"},
+    {"booster_packs", "BOOSTER PACKS"},
+    {"achievements", "ACHIEVEMENTS"},
 };
 }  // namespace
 

@@ -6,11 +6,11 @@
 namespace MenuStations {
 enum Id : int {
     Home = 0,
-    Levels = 1,        // the endless levels, with their locks
-    Missions = 2,      // the career missions
-    Garage = 3,        // filled by the garage
-    Stores = 4,        // filled by the shop
-    Abilities = 5,     // filled by the shop's abilities store
+    Levels = 1,     // the endless levels, with their locks
+    Missions = 2,   // the career missions
+    Garage = 3,     // filled by the garage
+    Stores = 4,     // filled by the shop
+    Abilities = 5,  // filled by the shop's abilities store
     Settings = 6,
     Notifications = 7,  // the queue of notification screens
     NeedMoreCash = 8,

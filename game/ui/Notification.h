@@ -23,8 +23,8 @@
 class Notification : public SingletonBehaviour<Notification> {
     KV_COMPONENT(Notification)
   public:
-    kv::Handle<kv::SceneObject> MoreGames, Records, CashReward, HpReward, SpeedSummaryScreen, ScoreSummaryScreen,
-        CashRewardForVideo, CashRewardForFacebook, DailyBonus;
+    kv::Handle<kv::SceneObject> MoreGames, Records, CashReward, HpReward, SpeedSummaryScreen,
+        ScoreSummaryScreen, CashRewardForVideo, CashRewardForFacebook, DailyBonus;
 
     std::vector<kv::Handle<kv::SceneObject>> notifications;
     std::deque<kv::Handle<kv::SceneObject>> notificationQueue;

@@ -59,5 +59,6 @@ void velocityRecordTextUpdate::Start() {
 
 void scoreRecordUpdateText::Start() {
     GameSettings::LoadLeaderBoards();
-    if (auto* t = GetComponent<kv::TextMesh>()) t->setText(DotString::Convert(GameSettings::leaderBoard_score()[0]));
+    if (auto* t = GetComponent<kv::TextMesh>())
+        t->setText(DotString::Convert(GameSettings::leaderBoard_score()[0]));
 }

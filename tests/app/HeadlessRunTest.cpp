@@ -56,7 +56,8 @@ TEST(HeadlessRun, AnHourOfAutoplayFromTheMenuIsReproducible) {
     // Runs chosen in the menu: more than one, each named by its level.
     EXPECT_GE(s["runs"].get<int>(), 2);
     ASSERT_EQ(s["levels_played"].size(), s["runs"].get<size_t>());
-    for (const auto& l : s["levels_played"]) EXPECT_EQ(l.get<std::string>().rfind("level_endless_", 0), 0u) << l;
+    for (const auto& l : s["levels_played"])
+        EXPECT_EQ(l.get<std::string>().rfind("level_endless_", 0), 0u) << l;
     EXPECT_GT(s["distance"].get<double>(), 10000.0);
     EXPECT_GT(s["trucks_spawned"].get<long long>(), 50);
     EXPECT_GT(s["top_speed_kmh"].get<double>(), 150.0);

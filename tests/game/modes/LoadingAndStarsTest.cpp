@@ -7,11 +7,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/modes/LevelsFixture.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/LoadLevelAsynchronic.h"
 #include "game/modes/StarsHardness.h"
 #include "game/player/PlayerManager.h"
-#include "game/modes/LevelsFixture.h"
 
 namespace {
 

@@ -176,8 +176,8 @@ TEST_F(MenuTest, OpeningTheChoosersKeepsTheCareerChoiceAndPagingStaysInRange) {
 }
 
 TEST_F(MenuTest, KeyboardChoosesAMissionAndDrivesIt) {
-    Key(kv::KeyCode::DownArrow);  // the highlight appears on the top button
-    Key(kv::KeyCode::DownArrow);  // PLAY -> ENDLESS
+    Key(kv::KeyCode::DownArrow);   // the highlight appears on the top button
+    Key(kv::KeyCode::DownArrow);   // PLAY -> ENDLESS
     Key(kv::KeyCode::RightArrow);  // -> CAREER
     Key(kv::KeyCode::Return);
     EXPECT_EQ(station(), St::Missions);
@@ -249,7 +249,8 @@ TEST_F(MenuTest, AfterARecordRunTheSummaryQueueRunsInOrder) {
         seen.push_back(n->Shown());
         Tap(&n->Shown()->transform().Find("Next")->gameObject());
     }
-    std::vector<kv::SceneObject*> want = {n->Records.get(), n->CashRewardForVideo.get(), n->ScoreSummaryScreen.get()};
+    std::vector<kv::SceneObject*> want = {n->Records.get(), n->CashRewardForVideo.get(),
+                                          n->ScoreSummaryScreen.get()};
     EXPECT_EQ(seen, want);
     EXPECT_FALSE(GameSettings::summary());
     EXPECT_EQ(station(), St::Home);

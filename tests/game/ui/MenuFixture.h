@@ -48,7 +48,9 @@ class MenuTest : public ::testing::Test {
         kv::Input::Reset();
         kv::Random::InitState(3);
         MainMenuControler::random = [] { return kv::Random::value(); };
-        SWRVE_EventsManager::uiObserver() = [this](const std::string& n, const auto&) { events.push_back(n); };
+        SWRVE_EventsManager::uiObserver() = [this](const std::string& n, const auto&) {
+            events.push_back(n);
+        };
         if (before) before();
         RegisterGameComponents();
         engine = std::make_unique<kv::Engine>();

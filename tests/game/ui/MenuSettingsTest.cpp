@@ -173,7 +173,8 @@ TEST(MenuWidgetsTest, FadeItemReachesFullOpacityAndFadesBack) {
 
 TEST(MenuWidgetsTest, DotStringGroupsThousands) {
     const std::pair<long long, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1 000"}, {1234, "1 234"}, {1000000, "1 000 000"}, {-25000, "-25 000"}};
+        {0, "0"},        {999, "999"},           {1000, "1 000"},
+        {1234, "1 234"}, {1000000, "1 000 000"}, {-25000, "-25 000"}};
     for (auto& [n, text] : cases) EXPECT_EQ(DotString::Convert(n), text) << n;
 }
 
