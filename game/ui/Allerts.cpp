@@ -56,6 +56,8 @@ std::string Allerts::Shown() const {
 }
 
 void Allerts::Update() {
+    // The run state may come up after the line: it is told here then.
+    if (PlayerManager* pm = PlayerManager::instance(); pm && !pm->allerter) pm->allerter = &gameObject();
     if (locked || currentTime < 0) {
         priority = 0;
     } else {

@@ -27,6 +27,7 @@
 #include "game/shop/FillTankMenu.h"
 #include "game/shop/RepairByHealthPacks.h"
 #include "game/shop/UpsellButtonInLevel.h"
+#include "game/ui/Allerts.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/ChangeMenu_ByActive.h"
 #include "game/ui/GameplayFlowButton.h"
@@ -378,6 +379,13 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
         b.Draw(bar, UvQuad(3.3f, 0.24f, {0, 0}, {1, 1}), mat, 2);
     }
     hud->speedBar = bar;
+
+    // The alert line over the car: speed milestones, chest multipliers, messages of the run.
+    SceneObject* alert = b.Node(h, "AlertLine");
+    b.Anchor(alert, {0, 0}, {0, 1.2f});
+    kv::TextMesh* alertText =
+        b.Text(alert, "Text", "", {0, 0, 0}, 0.6f, kv::TextAnchor::MiddleCenter, Palette::Gold);
+    alert->AddComponent<Allerts>()->text = alertText;
 
     // Steering buttons of the button scheme (they hide themselves in the swipe scheme).
     auto steer = [&](const char* name, const char* label, ButtonControlType type, Vec2 anchor, Vec2 offset,

@@ -33,6 +33,7 @@
 #include "game/ui/MenuListener_InLevelText.h"
 #include "game/ui/MenuStations.h"
 #include "game/ui/MenuWidgets.h"
+#include "game/ui/MenuWidgetsMore.h"
 #include "game/ui/MusicONOFF.h"
 #include "game/ui/Notification.h"
 #include "game/ui/OrientedAnchor.h"
@@ -344,6 +345,19 @@ ButtonSwitcher* Switch(Kit& k, SceneObject* parent, const std::string& name, Vec
 
 void BuildHome(Kit& k, Card c) {
     SceneObject* p = c.content;
+    // A shine sweeping over the name now and then.
+    SceneObject* title =
+        c.root->transform().Find("Title") ? &c.root->transform().Find("Title")->gameObject() : p;
+    SceneObject* from = k.Node(title, "ShineFrom", {-2.2f, 0, -0.1f});
+    SceneObject* to = k.Node(title, "ShineTo", {2.2f, 0, -0.1f});
+    SceneObject* shine = k.Node(title, "Shine", {0, 0, -0.1f});
+    k.Draw(shine, kv::Mesh::Quad(0.25f, 0.75f), Mat("Unlit/Additive", {1, 1, 1, 0}), 11);
+    shine->transform().setLocalEulerAngles({0, 0, -20});
+    auto* logo = title->AddComponent<KorvaneLogoType>();
+    logo->start = from;
+    logo->end = to;
+    logo->LogoType = shine;
+    logo->speed = 0.6f;
     kv::TextMesh* choice = k.Text(p, "Choice", "", {0, 2.35f, 0}, 0.3f, Palette::Muted);
     choice->gameObject().AddComponent<CurrentLevelText>();
     k.Button<Play>(p, "Play", "PLAY", {0, 1.45f, 0}, {5.2f, 1.05f}, Palette::Go, 0.55f);

@@ -15,6 +15,7 @@
 #include "game/ui/MenuKeyNavigation.h"
 #include "game/ui/MenuLevelTexts.h"
 #include "game/ui/MenuWidgets.h"
+#include "game/ui/MenuWidgetsMore.h"
 #include "game/ui/MusicONOFF.h"
 #include "game/ui/Notification.h"
 #include "game/ui/OrientedAnchor.h"
@@ -184,6 +185,36 @@ void RegisterMenuComponents() {
         .Field("degreesPerSecond", &Turntable::degreesPerSecond);
     ComponentRegistry::Register<MenuKeyNavigation>("MenuKeyNavigation")
         .Field("view", &MenuKeyNavigation::view);
+    ComponentRegistry::Register<stars>("stars")
+        .Field("lit", &stars::lit)
+        .Field("unlit", &stars::unlit)
+        .Field("distance", &stars::distance)
+        .Field("stars_objects", &stars::stars_objects)
+        .Field("On", &stars::On);
+    ComponentRegistry::Register<MakeButtonMesh>("MakeButtonMesh")
+        .Field("roundCornerSize", &MakeButtonMesh::roundCornerSize);
+    ComponentRegistry::Register<KorvaneLogoType>("KorvaneLogoType")
+        .Field("start", &KorvaneLogoType::start)
+        .Field("end", &KorvaneLogoType::end)
+        .Field("LogoType", &KorvaneLogoType::LogoType)
+        .Field("speed", &KorvaneLogoType::speed)
+        .Field("locked", &KorvaneLogoType::locked);
+    ComponentRegistry::Register<BlinkStarY>("BlinkStarY");
+    ComponentRegistry::Register<Pulse2>("Pulse2");
+    ComponentRegistry::Register<FunkyRotate>("FunkyRotate");
+    ComponentRegistry::Register<LoadingAnimation>("LoadingAnimation")
+        .Field("startPoint", &LoadingAnimation::startPoint)
+        .Field("endPoint", &LoadingAnimation::endPoint);
+    ComponentRegistry::Register<EnableAllChildrens>("EnableAllChildrens");
+    ComponentRegistry::Register<HiddeOtherOnEnable>("HiddeOtherOnEnable")
+        .Field("objects", &HiddeOtherOnEnable::objects)
+        .Field("objectsToShow", &HiddeOtherOnEnable::objectsToShow);
+    ComponentRegistry::Register<ShowAllObjects>("ShowAllObjects")
+        .Field("toShow", &ShowAllObjects::toShow)
+        .Field("hide", &ShowAllObjects::hide)
+        .Field("onEnable", &ShowAllObjects::onEnable);
+    Button<MultipleButton>("MultipleButton").Field("buttons", &MultipleButton::buttons);
+    ComponentRegistry::Register<microtext>("microtext");
     ComponentRegistry::Register<CurrentLevelText>("CurrentLevelText");
     ComponentRegistry::Register<LevelBestText>("LevelBestText");
 }

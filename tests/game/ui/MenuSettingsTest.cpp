@@ -12,6 +12,7 @@
 #include "game/ui/MenuWidgets.h"
 #include "game/ui/MusicONOFF.h"
 #include "game/ui/SpeedUnitsSettings.h"
+#include "game/ui/StarsInMenu.h"
 
 namespace St = MenuStations;
 
@@ -194,4 +195,34 @@ TEST(MenuWidgetsTest, ASwitchShowsTheLowerHalfWhenOn) {
     for (const kv::Vec2& uv : o->GetComponent<kv::MeshRenderer>()->mesh->uv) EXPECT_GE(uv.y, 0.5f);
     s->OnTouch();
     EXPECT_EQ(touched, 1);
+}
+
+TEST(MenuWidgetsTest, AStarRowLightsItsStarsOneAfterAnother) {
+    kv::Engine e;
+    kv::SceneObject* row = e.CreateObject("Row");
+    auto* s = row->AddComponent<StarsInMenu>();
+    s->selfEnable = false;
+    for (int i = 0; i < 5; ++i) {
+        kv::SceneObject* star = e.CreateObject("Star", &row->transform());
+        auto* r = star->AddComponent<kv::MeshRenderer>();
+        r->mesh = kv::Mesh::Quad(1, 1);
+        r->setSharedMaterial(kv::Material::Create("Unlit/Transparent", kv::Color::white()));
+        s->stars.push_back(star);
+    }
+    e.Tick(0.01f);
+    s->TurnOn(3);
+    const float step = 0.01f;
+    std::vector<float> litAt;
+    for (float t = 0; t < 1; t += step) {
+        int before = s->LitCount();
+        e.Tick(step);
+        if (s->LitCount() > before) litAt.push_back(t);
+    }
+    ASSERT_EQ(litAt.size(), 3u);
+    const float want[] = {0.05f, 0.25f, 0.45f};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(litAt[size_t(k)], want[k], 0.02f) << "star " << k;
+    e.Tick(3);
+    e.Tick(0.1f);
+    EXPECT_NEAR(s->stars[0]->transform().localScale().x, 1.2f, 0.01f);
+    EXPECT_FLOAT_EQ(s->stars[3]->transform().localScale().x, 1.f);
 }
