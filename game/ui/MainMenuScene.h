@@ -12,7 +12,11 @@
 //                                                              kv::SceneObject* content) { ... });
 // The filler runs while the template is built and adds its objects under `content` (with `kit`
 // for panels, texts and buttons in the menu's look). The station's own title and back button
-// stay; a station without a filler shows a short placeholder line.
+// stay; a station without a filler shows a short placeholder line. The car on show is
+// "Garage/Turntable/Car" under the menu's root (a plain mesh until the garage puts the selected
+// car there); the turntable keeps turning whatever stands on it. Other screens are reached with
+// MainMenuControler::ChangeMenuCamera(station, false), NeedMoreCash(action), MysteryBox() and
+// BoosterPacks().
 #pragma once
 
 #include <functional>
