@@ -384,7 +384,7 @@ void BuildLevels(Kit& k, Card c) {
     SceneObject* p = c.content;
     const char* names[] = {"FAST ROAD", "NIGHT RIDE", "STORM DRAINS"};
     for (int i = 0; i < 3; ++i) {
-        float y = 2.2f - i * 0.95f;
+        float y = 2.05f - i * 0.9f;
         SceneObject* face = k.ButtonFace(p, std::string("Level") + std::to_string(i + 1), names[i], {0, y, 0},
                                          {5.6f, 0.8f}, Palette::Neutral);
         auto* lc = face->AddComponent<LevelChooser>();
