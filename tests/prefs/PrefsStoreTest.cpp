@@ -135,7 +135,7 @@ TEST_F(PrefsStoreTest, EverySaveAfterADeleteAllKeepsWhatItWrote) {
 // A save point must reach the disk (a sync of the journal); a timed save must not stall a frame
 // with one. Each step counts the syncs it caused, in the order a session meets them.
 TEST_F(PrefsStoreTest, SavePointsSyncAndTimedSavesDoNot) {
-    kv::test::SyncCounter syncs;
+    kv::test::SyncCounter& syncs = kv::test::SyncCounter::Install();
     Reopen();  // through the counting layer from here on
     struct Step {
         const char* what;

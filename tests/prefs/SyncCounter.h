@@ -1,7 +1,7 @@
-// Counts the syncs SQLite asks of the files it writes, while an instance lives: a VFS that
-// forwards everything to the default one, made the default for that time. Databases opened
-// while it lives go through it, so a test sees whether a save reached the disk or only the
-// kernel. One instance at a time.
+// Counts the syncs SQLite asks of the files it writes: a VFS that forwards everything to the
+// default one, installed as the default for the rest of the process (connections keep pointing
+// at it, so it never goes away). Databases opened after Install() go through it, so a test sees
+// whether a save reached the disk or only the kernel.
 #pragma once
 
 #include <sqlite3.h>
@@ -18,16 +18,9 @@ class SyncCounter {
         int flags;  // SQLITE_SYNC_NORMAL or SQLITE_SYNC_FULL, maybe with SQLITE_SYNC_DATAONLY
     };
 
-    SyncCounter() : real_(sqlite3_vfs_find(nullptr)), vfs_(*real_) {
-        vfs_.zName = "korvane-sync-counter";
-        vfs_.szOsFile = int(sizeof(Wrapped)) + real_->szOsFile;
-        vfs_.pAppData = this;
-        vfs_.xOpen = &Open;
-        sqlite3_vfs_register(&vfs_, 1);
-    }
-    ~SyncCounter() {
-        sqlite3_vfs_unregister(&vfs_);
-        sqlite3_vfs_register(real_, 1);
+    static SyncCounter& Install() {
+        static SyncCounter counter;
+        return counter;
     }
     SyncCounter(const SyncCounter&) = delete;
     SyncCounter& operator=(const SyncCounter&) = delete;
@@ -44,6 +37,14 @@ class SyncCounter {
     std::vector<Sync> syncs;
 
   private:
+    SyncCounter() : real_(sqlite3_vfs_find(nullptr)), vfs_(*real_) {
+        vfs_.zName = "korvane-sync-counter";
+        vfs_.szOsFile = int(sizeof(Wrapped)) + real_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+
     struct Wrapped {
         sqlite3_file base;
         SyncCounter* owner;
