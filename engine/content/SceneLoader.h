@@ -57,8 +57,8 @@ void SetContentDir(std::string dir);
 
 // Limits on what one content file may ask for; a file beyond any of them is refused.
 inline constexpr size_t kMaxContentFileBytes = size_t(8) << 20;
-inline constexpr size_t kMaxContentDepth = 64;  // lists and records inside one another
-inline constexpr size_t kMaxContentValues = size_t(1) << 20;
+inline constexpr size_t kMaxContentDepth = 64;                // lists and records inside one another
+inline constexpr size_t kMaxContentValues = size_t(1) << 18;  // each may become an object
 
 // Never throws: malformed text, numbers beyond a double and the limits above give an error.
 bool ParseJson(std::string_view text, ContentValue& out, std::string& error);

@@ -16,10 +16,11 @@ namespace kv {
 namespace {
 
 // Upper bounds on what a file may ask of memory: a mesh's divisions along one side, the
-// particles one system keeps alive and the particles it starts per second.
+// particles one system keeps alive and the particles it starts per second, a text's length.
 constexpr int kMaxMeshDivisions = 256;
 constexpr int kMaxParticles = 100000;
 constexpr float kMaxEmissionRate = 100000;
+constexpr size_t kMaxTextBytes = 4096;  // a text mesh's quads follow its length
 
 struct NullContext : LoadContext {
     void Defer(std::function<bool(std::string&)>) override {}
@@ -274,6 +275,8 @@ void RegisterRenderComponents() {
                 [](TextMesh& t, const ContentValue& v, LoadContext& ctx, std::string& err) {
                     std::string s;
                     if (!ReadValue(s, v, ctx, err)) return false;
+                    if (s.size() > kMaxTextBytes)
+                        return err = "a text of more than " + std::to_string(kMaxTextBytes) + " bytes", false;
                     t.setText(s);
                     return true;
                 })

@@ -34,6 +34,12 @@ std::string Deep(int depth) {
            "}]}";
 }
 
+std::string ListOfZeros(size_t n) {
+    std::string s = "[0";
+    for (size_t i = 1; i < n; ++i) s += ",0";
+    return s + "]";
+}
+
 struct HostileContentTest : ::testing::Test {
     Engine engine;
     std::filesystem::path dir;
@@ -118,6 +124,11 @@ TEST_F(HostileContentTest, EachHostileFileIsRefusedNamingFileAndField) {
          "ParticleSystem.rateOverTime"},
         {std::string(R"({"objects": [], "pad": ")") + std::string(content::kMaxContentFileBytes, ' ') + "\"}",
          "larger than 8 MiB"},
+        {R"({"objects": [], "many": )" + ListOfZeros(content::kMaxContentValues) + "}",
+         "more than 262144 values"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "TextMesh", "text": ")" +
+             std::string(5000, 'x') + R"("}]}]})",
+         "A: TextMesh.text: a text of more than 4096 bytes"},
         // Names that leave the content folder.
         {R"({"include": ["../../secret"], "objects": []})",
          "include: '../../secret' leaves the content folder"},
