@@ -64,6 +64,7 @@ struct HostileContentTest : ::testing::Test {
         Write(dir / "content/scenes/parts/huge.json",
               R"({"objects": [{"name": "P", "position": [1e999, 0, 0]}]})");
         Write(dir / "content/templates/loop.json", R"({"name": "L", "children": [{"instance": "loop"}]})");
+        Write(dir / "content/templates/huge.json", R"({"name": "H", "scale": [1, 1, 1e999]})");
         std::filesystem::create_directory_symlink(dir, dir / "content/scenes/up");
         content::SetContentDir((dir / "content").string());
     }
@@ -139,6 +140,9 @@ TEST_F(HostileContentTest, EachHostileFileIsRefusedNamingFileAndField) {
         {R"({"objects": [{"name": "A", "instance": "../../secret"}]})",
          "template '../../secret' cannot be loaded"},
         {R"({"objects": [{"name": "A", "instance": "loop"}]})", "template 'loop' cannot be loaded"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "Box"}],
+             "children": [{"instance": "huge"}]}]})",
+         "A/GameObject: template 'huge' cannot be loaded"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 120));
