@@ -266,7 +266,8 @@ class FileLoader : public LoadContext {
                     int l = Layers::NameToLayer(val.string());
                     if (l < 0) return Fail(error, path, "layer: unknown layer name '" + val.string() + "'");
                     o->layer = l;
-                } else if (val.isNumber() && val.number() >= 0 && val.number() < 32) {
+                } else if (val.isNumber() && detail::FitsInteger<int>(val.number()) && val.number() >= 0 &&
+                           val.number() < 32) {
                     o->layer = int(val.number());
                 } else {
                     return Fail(error, path, "layer: expected a layer name or a number 0-31");

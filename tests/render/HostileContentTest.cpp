@@ -112,6 +112,8 @@ TEST_F(HostileContentTest, EachHostileFileIsRefusedNamingFileAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Camera", "cullingMask": -1}]}]})",
          "Camera.cullingMask"},
         {R"({"objects": [{"name": "A", "layer": 1e300}]})", "A: layer"},
+        {R"({"objects": [{"name": "A", "layer": 31.5}]})",
+         "A: layer: expected a layer name or a number 0-31"},
         // Sizes that memory follows.
         {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer",
              "mesh": {"shape": "Plane", "rows": 1e9}}]}]})",
