@@ -34,6 +34,7 @@
 #include "game/ui/HudFuelBar.h"
 #include "game/ui/HudManager.h"
 #include "game/ui/MenuListener_InLevelText.h"
+#include "game/ui/PowerupButtons.h"
 #include "game/ui/RepairPanel_Listener.h"
 #include "game/ui/ScreenAnchor.h"
 #include "game/ui/VelocityText.h"
@@ -654,7 +655,8 @@ kv::SceneObject* Build(kv::Engine& engine) {
     tut->AddComponent<Tutorial>();
     gui->tutorial = tut;
 
-    BuildHud(b, root, gui, hud);
+    SceneObject* hudRoot = BuildHud(b, root, gui, hud);
+    BuildPowerupButtons(engine, hudRoot, b.camera_);
     gui->OnHideHudObject = BuildOnHideHud(b, root);
     BuildWindows(b, root, gui);
     return root;
