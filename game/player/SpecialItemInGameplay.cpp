@@ -30,11 +30,12 @@ Parametrs* SpecialItemInGameplay::PlayerCar() {
 }
 
 void SpecialItemInGameplay::OnEnable() {
-    if (type != SpecialItemInGameplayType::PHANTOM) return;
-    const bool on = GameSettings::phantomON() == 1;
+    if (type != SpecialItemInGameplayType::PHANTOM || phantomOn) return;
+    const bool on = !usedUp_ && GameSettings::phantomON() == 1;
     Show(enabled, on);
     Show(disabled, !on);
     SetText(text, "");
+    if (usedUp_) Show(disabled, false);
 }
 
 void SpecialItemInGameplay::OnTouch() {
@@ -64,6 +65,7 @@ void SpecialItemInGameplay::Update() {
         return;
     }
     phantomOn = false;
+    usedUp_ = true;
     Show(enabled, false);
     Show(disabled, false);
 }

@@ -39,6 +39,9 @@ class SpecialItemInGameplay : public MenuButton {
     static int PhantomSecondsLeft(float since, float now);
     // The player's current car's parameters, or null.
     static Parametrs* PlayerCar();
+
+  private:
+    bool usedUp_ = false;  // the phantom has run out: the button stays hidden, also when the HUD comes back
 };
 
 class Widmo : public MenuButton {

@@ -54,7 +54,7 @@ void RegisterWorldPropsComponents() {
         .Field("speed", &TranslateThis::speed)
         .Field("timeOffset", &TranslateThis::timeOffset);
 
-    ComponentRegistry::Register<ShieldInLevel>("ShieldInLevel").Field("scale", &ShieldInLevel::scale);
+    ComponentRegistry::Register<ShieldInLevel>("ShieldInLevel");
     ComponentRegistry::RegisterEnum<SpecialItemInGameplayType>(
         "SpecialItemInGameplayType",
         {{"PHANTOM", SpecialItemInGameplayType::PHANTOM}, {"SHIELD", SpecialItemInGameplayType::SHIELD}});

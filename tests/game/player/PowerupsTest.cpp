@@ -125,6 +125,11 @@ TEST_F(PowerupsTest, ThePhantomCountsDownThirtySecondsOnThePhantomLayerThenIsSpe
     EXPECT_EQ(collider->layer, carLayer);
     EXPECT_FALSE(phantomOnFace->activeSelf());  // used up for this run
     EXPECT_FALSE(phantomOffFace->activeSelf());
+    // A window hides and shows the HUD again: the spent button stays hidden.
+    phantomButton->gameObject().SetActive(false);
+    phantomButton->gameObject().SetActive(true);
+    EXPECT_FALSE(phantomOnFace->activeSelf());
+    EXPECT_FALSE(phantomOffFace->activeSelf());
     phantomButton->OnTouch();
     EXPECT_FALSE(p->widmo);
 }

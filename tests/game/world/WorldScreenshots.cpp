@@ -72,8 +72,9 @@ void IntoATruck(kv::Engine& engine) {
     ActiveMob* best = nullptr;
     for (bool sameWay : {true, false}) {
         for (ActiveMob* m : mm->_mobs)
-            if (m && m->moverObject() && m->moverObject()->activeInHierarchy() && m->position().z > at.z + 10 &&
-                (!sameWay || m->position().x > 0) && (!best || m->position().z < best->position().z))
+            if (m && m->moverObject() && m->moverObject()->activeInHierarchy() &&
+                m->position().z > at.z + 10 && (!sameWay || m->position().x > 0) &&
+                (!best || m->position().z < best->position().z))
                 best = m;
         if (best) break;
     }
