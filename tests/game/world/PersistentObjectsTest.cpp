@@ -3,9 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "game/GameRegistration.h"
+#include "game/camera/GameplayCameraManager.h"
 #include "game/camera/IWakeUp.h"
 #include "game/modes/LevelsManager.h"
+#include "game/profile/ProfileFixture.h"
 #include "game/world/DontDestroiIt.h"
 #include "game/world/KeepContainerOnLoad.h"
 #include "game/world/KeepLiveLevelThings.h"
@@ -115,6 +122,47 @@ TEST_F(PersistentObjectsTest, ZeroTransformResetsOrRestoresTheLocalPlacement) {
     EXPECT_NEAR(glm::length(b->transform().localEulerAngles()), 0, 1e-3);
     EXPECT_EQ(c->transform().localPosition(), kv::Vec3(0, 1, 0));
     EXPECT_EQ(c->transform().localScale(), kv::Vec3(2));
+}
+
+}  // namespace
+
+namespace {
+
+class CameraRigTest : public ProfileTest {};
+
+// The level scenes' own rig: kept from the first level, asleep in the menu, woken in the next
+// level, and the only gameplay camera there is.
+TEST_F(CameraRigTest, TheGameplayCameraOutlivesTheMenuAndIsTheOnlyOneInTheNextLevel) {
+    RegisterGameComponents();
+    kv::Engine engine;
+    engine.AddModule(std::make_unique<kv::PhysicsModule>());
+    engine.AddModule(std::make_unique<kv::RenderModule>());
+    InstallGameContent(engine);
+    kv::content::InstallSceneResolver(engine);
+    auto cameras = [&] {
+        int n = 0;
+        for (auto* c : engine.FindObjectsOfType<GameplayCameraManager>(true))
+            if (!c->gameObject().isDestroying()) ++n;
+        return n;
+    };
+    ASSERT_TRUE(engine.LoadSceneNow("level_fast_road"));
+    for (int i = 0; i < 3; ++i) engine.Tick(1.f / 60);
+    GameplayCameraManager* cam = GameplayCameraManager::instance();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(kv::Camera::main(), cam->GetComponent<kv::Camera>());
+
+    ASSERT_TRUE(engine.LoadSceneNow(LevelsManager::MainMenuName));
+    engine.Tick(1.f / 60);
+    EXPECT_EQ(GameplayCameraManager::instance(), cam);
+    EXPECT_FALSE(cam->gameObject().activeInHierarchy());
+
+    ASSERT_TRUE(engine.LoadSceneNow("level_night"));
+    for (int i = 0; i < 3; ++i) engine.Tick(1.f / 60);
+    EXPECT_EQ(GameplayCameraManager::instance(), cam);
+    EXPECT_TRUE(cam->gameObject().activeInHierarchy());
+    EXPECT_EQ(cameras(), 1);
+    EXPECT_EQ(kv::Camera::main(), cam->GetComponent<kv::Camera>());
+    EXPECT_EQ(kv::Log::ErrorCount(), 0);
 }
 
 }  // namespace
