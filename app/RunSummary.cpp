@@ -12,6 +12,7 @@
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/PowerupUse.h"
 #include "game/profile/GameSettings.h"
 
 std::string RunSummary::Line() const {
@@ -26,7 +27,9 @@ std::string RunSummary::Line() const {
         s << (first ? "" : ",") << k << ":" << v;
         first = false;
     }
-    s << "} stars=" << stars << " runs=" << runs << " errors=" << logErrors;
+    s << "} powerups={phantom:" << (powerupsUsed.count("phantom") ? powerupsUsed.at("phantom") : 0)
+      << ",shield:" << (powerupsUsed.count("shield") ? powerupsUsed.at("shield") : 0) << "}";
+    s << " stars=" << stars << " runs=" << runs << " errors=" << logErrors;
     return s.str();
 }
 
@@ -44,6 +47,7 @@ std::string RunSummary::Json() const {
     j["continues"] = continues;
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
+    j["powerups_used"] = powerupsUsed;
     j["stars"] = stars;
     j["runs"] = runs;
     j["levels_played"] = levelsPlayed;
@@ -105,4 +109,5 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.stars = GameSettings::lastStars();
     out.runs = runs_;
     out.levelsPlayed = levels_;
+    out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
 }

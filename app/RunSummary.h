@@ -25,8 +25,9 @@ struct RunSummary {
     long long trucksSpawned = 0;
     std::map<std::string, int> hitsByKind;
     int stars = 0;
-    int runs = 0;                           // runs started (level scenes entered)
-    std::vector<std::string> levelsPlayed;  // their level names, in order
+    int runs = 0;                             // runs started (level scenes entered)
+    std::vector<std::string> levelsPlayed;    // their level names, in order
+    std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
     bool profileWritten = false;
     int logErrors = 0;
 
