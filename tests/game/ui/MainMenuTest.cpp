@@ -311,3 +311,16 @@ TEST_F(MenuTest, NotificationQueueKeepsOrderAndIgnoresASecondStart) {
     EXPECT_EQ(n->Shown(), nullptr);
     EXPECT_EQ(station(), St::Home);
 }
+
+TEST_F(MenuTest, BackFromALevelTheMenuDrawsThroughItsOwnRigOnly) {
+    ASSERT_TRUE(engine->LoadSceneNow("level_fast_road"));
+    TickSeconds(2);
+    ASSERT_TRUE(engine->LoadSceneNow("main_menu"));
+    Tick(3);
+    ASSERT_NE(rig(), nullptr);
+    kv::Camera* own = rig()->RealCamera.get();
+    EXPECT_EQ(kv::Camera::main(), own);
+    for (kv::Camera* c : kv::Camera::allCameras()) {
+        if (c != own) EXPECT_TRUE(c->orthographic) << c->gameObject().name << " draws over the menu";
+    }
+}
