@@ -321,6 +321,7 @@ TEST_F(MenuTest, BackFromALevelTheMenuDrawsThroughItsOwnRigOnly) {
     kv::Camera* own = rig()->RealCamera.get();
     EXPECT_EQ(kv::Camera::main(), own);
     for (kv::Camera* c : kv::Camera::allCameras()) {
-        if (c != own) EXPECT_TRUE(c->orthographic) << c->gameObject().name << " draws over the menu";
+        if (c == own) continue;
+        EXPECT_TRUE(c->orthographic) << c->gameObject().name << " draws over the menu";
     }
 }
