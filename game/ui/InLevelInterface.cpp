@@ -36,6 +36,7 @@
 #include "game/ui/HudFuelBar.h"
 #include "game/ui/HudManager.h"
 #include "game/ui/MenuListener_InLevelText.h"
+#include "game/ui/MenuWidgets.h"
 #include "game/ui/PowerupButtons.h"
 #include "game/ui/RepairPanel_Listener.h"
 #include "game/ui/ScreenAnchor.h"
@@ -407,6 +408,17 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
     kv::TextMesh* alertText =
         b.Text(alert, "Text", "", {0, 0, 0}, 0.6f, kv::TextAnchor::MiddleCenter, Palette::Gold);
     alert->AddComponent<Allerts>()->text = alertText;
+
+    // Warnings under the alert line: nearly out of fuel, or the car badly hurt.
+    SceneObject* warn = b.Node(h, "Warnings");
+    b.Anchor(warn, {0, 1}, {0, -1.5f});
+    auto* warnings = warn->AddComponent<Warnings>();
+    warnings->lowGasWarning =
+        &b.Text(warn, "LowGas", "LOW FUEL!", {0, 0, 0}, 0.5f, kv::TextAnchor::MiddleCenter, Palette::Gold)
+             ->gameObject();
+    warnings->healthWarning = &b.Text(warn, "Damage", "HEAVY DAMAGE!", {0, 0, 0}, 0.5f,
+                                      kv::TextAnchor::MiddleCenter, Palette::Health)
+                                   ->gameObject();
 
     // Steering buttons of the button scheme (they hide themselves in the swipe scheme).
     auto steer = [&](const char* name, const char* label, ButtonControlType type, Vec2 anchor, Vec2 offset,
