@@ -35,7 +35,10 @@ void Play::OnTouch() {
             if (c->currentMenuIndex != MenuStations::Levels) c->ChangeMenuCamera(MenuStations::Levels, false);
         return;
     }
-    Locked = true;  // one run per touch: the scene changes at the end of the frame
+    // One run per touch: the scene changes at the end of the frame. Should the load fail, the
+    // button takes touches again a moment later.
+    Locked = true;
+    Invoke("Unlock", 1, [this] { Locked = false; });
     LevelsManager::currentLevel()->Run();
     SWRVE_EventsManager::UiEvent("main_menu.play.clicked");
 }
