@@ -351,7 +351,7 @@ void BuildHome(Kit& k, Card c) {
     SceneObject* from = k.Node(title, "ShineFrom", {-2.2f, 0, -0.1f});
     SceneObject* to = k.Node(title, "ShineTo", {2.2f, 0, -0.1f});
     SceneObject* shine = k.Node(title, "Shine", {0, 0, -0.1f});
-    k.Draw(shine, kv::Mesh::Quad(0.25f, 0.75f), Mat("Unlit/Additive", {1, 1, 1, 0}), 11);
+    k.Draw(shine, kv::Mesh::Quad(0.12f, 0.7f), Mat("Unlit/Additive", {1, 1, 1, 0}), 11);
     shine->transform().setLocalEulerAngles({0, 0, -20});
     auto* logo = title->AddComponent<KorvaneLogoType>();
     logo->start = from;
@@ -390,7 +390,7 @@ void BuildLevels(Kit& k, Card c) {
         auto* lc = face->AddComponent<LevelChooser>();
         lc->id = i;
         lc->activeMesh = &face->transform().Find("Highlight")->gameObject();
-        SceneObject* frame = k.Panel(face, "Chosen", {0, 0, 0.06f}, {5.9f, 1.05f}, Palette::Go, 0.3f, 1);
+        SceneObject* frame = k.Panel(face, "Chosen", {0, 0, 0.06f}, {5.84f, 0.94f}, Palette::Go, 0.3f, 1);
         lc->frame = frame;
     }
     // The lock overlay of the chosen level, and the play button that shows only while it is open.
