@@ -25,7 +25,10 @@ std::string RunSummary::Line() const {
         s << (first ? "" : ",") << k << ":" << v;
         first = false;
     }
-    s << "} stars=" << stars << " errors=" << logErrors;
+    s << "} stars=" << stars << " chopper=" << bosses.chopperDefeated << "/" << bosses.chopperSpawned
+      << " plane=" << bosses.planeDefeated << "/" << bosses.planeSpawned
+      << " missiles=" << bosses.missilesFired << " missile_hits=" << bosses.missileHits
+      << " errors=" << logErrors;
     return s.str();
 }
 
@@ -44,6 +47,12 @@ std::string RunSummary::Json() const {
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
     j["stars"] = stars;
+    j["bosses"] = {
+        {"chopper", {{"spawned", bosses.chopperSpawned}, {"defeated", bosses.chopperDefeated}}},
+        {"plane", {{"spawned", bosses.planeSpawned}, {"defeated", bosses.planeDefeated}}},
+        {"missiles_fired", bosses.missilesFired},
+        {"missile_hits", bosses.missileHits},
+    };
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
     return j.dump(2);
@@ -51,7 +60,27 @@ std::string RunSummary::Json() const {
 
 void RunTracker::Frame(kv::Engine& engine) {
     (void)engine;
-    if (MobManager* mm = MobManager::instance()) trucks_ = std::max(trucks_, mm->trucksSpawned);
+    if (MobManager* mm = MobManager::instance()) {
+        trucks_ = std::max(trucks_, mm->trucksSpawned);
+        const MobManager::AirBossTally& t = mm->airBosses;
+        const auto& was = bossesNow_;
+        // A new level scene's spawner (it may reuse the old one's address) counts from zero.
+        const bool fresh = t.chopperSpawned + t.planeSpawned + t.missilesFired <
+                           was.chopperSpawned + was.planeSpawned + was.missilesFired;
+        if (mm != lastSpawner_ || fresh) {
+            auto& d = bossesDone_;
+            const auto& n = bossesNow_;
+            d.chopperSpawned += n.chopperSpawned;
+            d.chopperDefeated += n.chopperDefeated;
+            d.planeSpawned += n.planeSpawned;
+            d.planeDefeated += n.planeDefeated;
+            d.missilesFired += n.missilesFired;
+            d.missileHits += n.missileHits;
+            lastSpawner_ = mm;
+        }
+        bossesNow_ = {t.chopperSpawned, t.chopperDefeated, t.planeSpawned,
+                      t.planeDefeated,  t.missilesFired,   t.missileHits};
+    }
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
     bool killed = pm->killed();
@@ -94,4 +123,8 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.score = PlayerManager::Score::value();
     out.cashEarned = GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    const auto &d = bossesDone_, &n = bossesNow_;
+    out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,
+                  d.planeSpawned + n.planeSpawned,     d.planeDefeated + n.planeDefeated,
+                  d.missilesFired + n.missilesFired,   d.missileHits + n.missileHits};
 }

@@ -24,6 +24,13 @@ struct RunSummary {
     long long trucksSpawned = 0;
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
+    // they gave the car.
+    struct Bosses {
+        int chopperSpawned = 0, chopperDefeated = 0;
+        int planeSpawned = 0, planeDefeated = 0;
+        int missilesFired = 0, missileHits = 0;
+    } bosses;
     bool profileWritten = false;
     int logErrors = 0;
 
@@ -48,4 +55,8 @@ class RunTracker {
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
     long long trucks_ = 0;
+    // The air-boss tallies of spawners already gone (a new run loads a new level scene) and of
+    // the current one.
+    RunSummary::Bosses bossesDone_, bossesNow_;
+    const void* lastSpawner_ = nullptr;
 };

@@ -4,4 +4,7 @@
 
 #include "engine/core/Component.h"
 
-class ShieldInLevel : public kv::Component {};
+class ShieldInLevel : public kv::Component {
+  public:
+    bool shieldOn = false;  // the bubble is up: damage chests and missile blasts do nothing
+};
