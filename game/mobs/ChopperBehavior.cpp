@@ -85,6 +85,7 @@ void ChopperBehavior::Start() {
     }
     target->SetActive(false);
 
+    disactiveMissiles.reserve(3);
     if (kv::SceneObject* tpl = missile.get()) {
         for (int i = 0; i < 3; ++i) {
             kv::SceneObject* copy = e.Instantiate(tpl, kv::Vec3(0, 1, 0), kv::Quat(1, 0, 0, 0));
@@ -109,6 +110,7 @@ void ChopperBehavior::Start() {
     transform().setPosition(CarPosition() + kv::Vec3(0, 13, startingLocation));
     calculatingPosition = transform().position();
     targetedRotation = transform().rotation();
+    StartCoroutine("FlightSteps", FlightSteps());
     StartCoroutine("EndLife", EndLife());
 }
 
@@ -129,9 +131,9 @@ void ChopperBehavior::Update() {
     const float dt = kv::Time::deltaTime();
     if (changingFlyingMode) {
         if (chasingMode)
-            StartCoroutine("ChasePlayer", ChasePlayer());
+            ChasePlayer();
         else if (standardMode)
-            StartCoroutine("StandardStuff", StandardStuff());
+            StandardStuff();
     }
     kv::Transform& tr = transform();
     const kv::Vec3 pos = tr.position();
@@ -149,63 +151,88 @@ void ChopperBehavior::Update() {
     if (kv::SceneObject* r = backRotor.get()) r->transform().setLocalEulerAngles(kv::Vec3(spin, 0, 0));
 }
 
-kv::Routine ChopperBehavior::ChasePlayer() {
-    float p = 0;
+// The two flight routines run one step at the end of every frame, from one routine that lives
+// as long as the chopper: switching between them starts nothing new (and allocates nothing).
+// A flight begins with its set-up and its first step at once, as a routine started then would.
+kv::Routine ChopperBehavior::FlightSteps() {
+    while (true) {
+        co_await kv::WaitForEndOfFrame();
+        if (flight_ == Flight::Chase)
+            ChaseStep();
+        else if (flight_ == Flight::Standard)
+            StandardStep();
+    }
+}
+
+void ChopperBehavior::ChasePlayer() {
+    chaseProgress_ = 0;
     // Remembering where the chopper is (not z = 0) keeps the first drift speed sane.
-    float rememberedZ = transform().position().z;
+    rememberedZ_ = transform().position().z;
     speedOfHighScaling = 1;
     WantedHigh = 6;
     changingFlyingMode = false;
     changeXOfset = true;
-    while (chasingMode) {
-        const float dt = kv::Time::deltaTime();
-        const float z = transform().position().z;
-        const float carZ = CarZ();
-        calculatingPosition.z = kv::Lerp(z, carZ, PerFrameLerpFactor(p, dt));
-        if (!playerIsKilled) p += dt / 40;
-        if (std::abs(carZ - z) < startFireDistance) {
-            chasingMode = false;
-            standardMode = true;
-        }
-        if (dt > 0) energy = (z - rememberedZ) / (dt * 60.f);
-        targetedRotation = ChaseAim();
-        rememberedZ = z;
-        co_await kv::WaitForEndOfFrame();
-    }
-    changingFlyingMode = true;
+    flight_ = Flight::Chase;
+    ChaseStep();
 }
 
-kv::Routine ChopperBehavior::StandardStuff() {
+void ChopperBehavior::ChaseStep() {
+    if (!chasingMode) {
+        changingFlyingMode = true;
+        flight_ = Flight::None;
+        return;
+    }
+    const float dt = kv::Time::deltaTime();
+    const float z = transform().position().z;
+    const float carZ = CarZ();
+    calculatingPosition.z = kv::Lerp(z, carZ, PerFrameLerpFactor(chaseProgress_, dt));
+    if (!playerIsKilled) chaseProgress_ += dt / 40;
+    if (std::abs(carZ - z) < startFireDistance) {
+        chasingMode = false;
+        standardMode = true;
+    }
+    if (dt > 0) energy = (z - rememberedZ_) / (dt * 60.f);
+    targetedRotation = ChaseAim();
+    rememberedZ_ = z;
+}
+
+void ChopperBehavior::StandardStuff() {
     speedOfHighScaling = 1;
     WantedHigh = 12;
-    float f = kv::Random::Range(0.25f, 1.25f);
+    fireTimer_ = kv::Random::Range(0.25f, 1.25f);
     changingFlyingMode = false;
     changeXOfset = true;
-    while (standardMode) {
-        const float dt = kv::Time::deltaTime();
-        const float frames = dt * 60.f;
-        const float z = transform().position().z;
-        calculatingPosition.z = z + energy * frames;
-        if (!playerIsKilled) energy *= std::pow(0.99f, frames);
-        if (std::abs(CarZ() - z) > startChasingAt) {
-            chasingMode = true;
-            standardMode = false;
-        }
-        f -= dt;
-        if (f < 0) {
-            Fire();
-            f = kv::Random::Range(0.75f, 2.f);
-        }
-        targetedRotation = MovingTilt();
-        co_await kv::WaitForEndOfFrame();
+    flight_ = Flight::Standard;
+    StandardStep();
+}
+
+void ChopperBehavior::StandardStep() {
+    if (!standardMode) {
+        changingFlyingMode = true;
+        flight_ = Flight::None;
+        return;
     }
-    changingFlyingMode = true;
+    const float dt = kv::Time::deltaTime();
+    const float frames = dt * 60.f;
+    const float z = transform().position().z;
+    calculatingPosition.z = z + energy * frames;
+    if (!playerIsKilled) energy *= std::pow(0.99f, frames);
+    if (std::abs(CarZ() - z) > startChasingAt) {
+        chasingMode = true;
+        standardMode = false;
+    }
+    fireTimer_ -= dt;
+    if (fireTimer_ < 0) {
+        Fire();
+        fireTimer_ = kv::Random::Range(0.75f, 2.f);
+    }
+    targetedRotation = MovingTilt();
 }
 
 void ChopperBehavior::Fire() {
     if (playerIsKilled || disactiveMissiles.empty()) return;
     Missile* m = disactiveMissiles.front().get();
-    disactiveMissiles.pop_front();
+    disactiveMissiles.erase(disactiveMissiles.begin());
     if (!m) return;
     missileHandler = m;
     m->transform().SetPositionAndRotation(transform().position(), transform().rotation());

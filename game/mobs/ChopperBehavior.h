@@ -11,7 +11,7 @@
 // flies the same path at any frame rate.
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -48,7 +48,8 @@ class ChopperBehavior : public SingletonBehaviour<ChopperBehavior> {
     kv::Quat targetedRotation{1, 0, 0, 0};
     float WantedHigh = 0;
     kv::Handle<kv::SceneObject> target;
-    std::deque<kv::Handle<Missile>> disactiveMissiles;
+    // Missiles ready to fire, oldest first (a queue of three that never reallocates).
+    std::vector<kv::Handle<Missile>> disactiveMissiles;
     kv::Handle<Missile> missileHandler;
 
     static ChopperBehavior* instance() { return SingletonBehaviour<ChopperBehavior>::instance(); }
@@ -71,9 +72,18 @@ class ChopperBehavior : public SingletonBehaviour<ChopperBehavior> {
     void OnDestroy() override;
 
   private:
-    kv::Routine ChasePlayer();
-    kv::Routine StandardStuff();
+    enum class Flight { None, Chase, Standard };
+    // The chase and the firing run.
+    void ChasePlayer();
+    void ChaseStep();
+    void StandardStuff();
+    void StandardStep();
+    kv::Routine FlightSteps();
     kv::Routine EndLife();
+    Flight flight_ = Flight::None;
+    float chaseProgress_ = 0;
+    float rememberedZ_ = 0;
+    float fireTimer_ = 0;
     float CarZ() const;
     kv::Vec3 CarPosition() const;
     bool buttonsSwapped_ = false;

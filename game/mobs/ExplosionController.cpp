@@ -20,6 +20,12 @@ void ExplosionController::Awake() {
     if (kv::Renderer* r = GetComponent<kv::Renderer>()) _material = r->material();
     if (kv::SceneObject* ring = ShockWave.get())
         if (kv::Renderer* r = ring->GetComponent<kv::Renderer>()) __material = r->material();
+    // Their animated properties exist from the start, so setting them later adds nothing.
+    if (_material) {
+        _material->SetVector("_ChannelFactor", kv::Vec4(0.1f, 0.1f, 0, 0));
+        _material->SetColor("_TintColor", kv::Color(1, 1, 1, 1));
+    }
+    if (__material) __material->SetColor("_TintColor", kv::Color(1, 0.2f, 0, 0));
 }
 
 void ExplosionController::Explode() {

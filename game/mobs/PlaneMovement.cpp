@@ -156,16 +156,21 @@ void PlaneMovement::DestroyMe() {
 // ahead of the car, a chest every 1 to 2 s, air damage or gold by the plane's hardness (gold only
 // while the gold-only switch is set), thrown down and back so that it lands in front of the car.
 void PlaneMovement::DropChests() {
+    const float now = kv::Time::time();
+    // The clocks first: the chest pools are looked up only when a chest is due.
+    if (!(now - lastSpawn_ > currentInterval_) || !(now - startTime_ > spawnDelay)) return;
     MobManager* mm = MobManager::instance();
     PlayerManager* pm = PlayerManager::instance();
     kv::SceneObject* car = pm ? pm->player.get() : nullptr;
-    ChestManager* chests = ChestManager::instance();
-    if (!mm || !mm->generationOn || !car || !chests) return;
+    if (!mm || !mm->generationOn || !car) return;
     kv::Transform& hatch = chestSpawner ? chestSpawner->transform() : transform();
     const kv::Vec3 at = hatch.position();
-    const float now = kv::Time::time();
     if (!(at.z > car->transform().position().z + 20)) return;
-    if (!(now - lastSpawn_ > currentInterval_) || !(now - startTime_ > spawnDelay)) return;
+    ChestManager* chests = ChestManager::instance();
+    if (!chests) {
+        lastSpawn_ = now;
+        return;
+    }
     kv::Rng& rand = WorldManager::rand();
     const float hardness = ResourcesManager::PlaneHardness();
     ChestType kind = GenerateChests::generateOnlyGold

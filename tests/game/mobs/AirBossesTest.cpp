@@ -348,3 +348,19 @@ TEST_F(AirBossTest, ExplosionsPlayGrowFadeAndReturnToAPoolOf25) {
     y->Explode();
     EXPECT_NEAR(y->timer(), y->ExplosionTime - kDt, 1e-4f);
 }
+
+TEST_F(AirBossTest, AMissileStillFlyingWhenItsChopperLeavesGoesWithoutReportingBack) {
+    ChopperBehavior* c = SpawnChopper();
+    Frames(1);
+    c->Fire();
+    kv::Handle<Missile> flying = c->missileHandler;
+    c->DestroyMe();
+    c->DestroyMe();  // a second call counts nothing more
+    Frames(1);
+    EXPECT_EQ(mm->airBosses.chopperDefeated, 1);
+    ASSERT_TRUE(flying);
+    EXPECT_TRUE(flying->gameObject().activeSelf()) << "it flies on";
+    Frames(int(2.5f / kDt));
+    EXPECT_FALSE(flying) << "after its smoke it is gone, with no chopper to go back to";
+    EXPECT_TRUE(Missiles().empty());
+}
