@@ -74,6 +74,15 @@ bool WorldManager::ValidGroup(int group) const {
 void WorldManager::Awake() {
     ChestBehaviour::crane = false;
     PartParametrs::ResetCounter();
+    // Segment templates outlive the level that numbered them: a level loaded again numbers
+    // them afresh, as the counter does.
+    for (const PrefabList& list : PrefabLists)
+        for (const PrefabPrototype& proto : list.lista)
+            if (kv::SceneObject* prefab = proto.Prefab.get())
+                if (PartParametrs* pp = prefab->GetComponent<PartParametrs>()) {
+                    pp->_id = -1;
+                    pp->setUp = false;
+                }
     configured_ = true;
     listaListPartContainer.reserve(PrefabLists.size());
     for (const PrefabList& list : PrefabLists) {
