@@ -5,6 +5,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/camera/CameraFX.h"
 #include "game/mobs/ChopperBehavior.h"
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/Missile.h"
@@ -61,6 +63,7 @@ class AirBossTest : public TrafficTest {
         Missile::loadedTime = false;
         ChopperBehavior::ClearInstance();
         ExplotionManager::ClearInstance();
+        CameraFX::ClearInstance();
         TrafficTest::TearDown();
     }
 
@@ -160,6 +163,15 @@ TEST_F(AirBossTest, AllThreeMissilesOutLeaveAFourthShotUnfiredAndAWreckedCarHold
 TEST_F(AirBossTest, AfterItsLifeTheChopperLeavesOnceAsOneAirBossDefeat) {
     const int defeatsBefore = GameSettings::planeDefeatNumber();
     mm->_bossSpawned = true;
+    // The scenario's storm wind, which the chopper calms as it pulls away.
+    kv::SceneObject* fxo = engine.CreateObject("CameraFX");
+    kv::SceneObject* windo = engine.CreateObject("Wind", &fxo->transform());
+    kv::ParticleSystem* wind = windo->AddComponent<kv::ParticleSystem>();
+    CameraFX* fx = fxo->AddComponent<CameraFX>();
+    fx->wind = windo;
+    Frames(1);
+    fx->superWindOn();
+    float calmedAt = -1;
     ChopperBehavior* c = SpawnChopper();
     kv::Handle<ChopperBehavior> h(c);
     kv::Handle<kv::SceneObject> marker;
@@ -170,12 +182,15 @@ TEST_F(AirBossTest, AfterItsLifeTheChopperLeavesOnceAsOneAirBossDefeat) {
         if (h && !marker) marker = h->target;
         const float t = kv::Time::time() - t0;
         if (swappedBackAt < 0 && t > 1 && !ButtonsControl::inverseControl) swappedBackAt = t;
+        if (calmedAt < 0 && wind->emission.rateOverTime < 25) calmedAt = t;
         if (!h) goneAt = t;
         if (t > 2 && t < 30) {
             ASSERT_TRUE(ButtonsControl::inverseControl) << "at " << t;
         }
     }
     EXPECT_NEAR(swappedBackAt, 35, 0.1f);
+    EXPECT_NEAR(calmedAt, 32, 0.1f) << "the wind dies as the chopper drops back";
+    EXPECT_FLOAT_EQ(wind->emission.rateOverTime, 5);
     EXPECT_NEAR(goneAt, 37, 0.1f);
     EXPECT_FALSE(marker) << "the aim marker goes before the chopper";
     EXPECT_EQ(GameSettings::planeDefeatNumber(), defeatsBefore + 1);
