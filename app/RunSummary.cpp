@@ -11,6 +11,7 @@
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/PowerupUse.h"
 #include "game/profile/GameSettings.h"
 
 std::string RunSummary::Line() const {
@@ -25,7 +26,9 @@ std::string RunSummary::Line() const {
         s << (first ? "" : ",") << k << ":" << v;
         first = false;
     }
-    s << "} stars=" << stars << " chopper=" << bosses.chopperDefeated << "/" << bosses.chopperSpawned
+    s << "} powerups={phantom:" << (powerupsUsed.count("phantom") ? powerupsUsed.at("phantom") : 0)
+      << ",shield:" << (powerupsUsed.count("shield") ? powerupsUsed.at("shield") : 0) << "}";
+    s << " stars=" << stars << " chopper=" << bosses.chopperDefeated << "/" << bosses.chopperSpawned
       << " plane=" << bosses.planeDefeated << "/" << bosses.planeSpawned
       << " missiles=" << bosses.missilesFired << " missile_hits=" << bosses.missileHits
       << " errors=" << logErrors;
@@ -46,6 +49,7 @@ std::string RunSummary::Json() const {
     j["continues"] = continues;
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
+    j["powerups_used"] = powerupsUsed;
     j["stars"] = stars;
     j["bosses"] = {
         {"chopper", {{"spawned", bosses.chopperSpawned}, {"defeated", bosses.chopperDefeated}}},
@@ -123,6 +127,7 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.score = PlayerManager::Score::value();
     out.cashEarned = GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
     const auto &d = bossesDone_, &n = bossesNow_;
     out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,
                   d.planeSpawned + n.planeSpawned,     d.planeDefeated + n.planeDefeated,

@@ -24,6 +24,7 @@ struct RunSummary {
     long long trucksSpawned = 0;
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
     // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
     // they gave the car.
     struct Bosses {

@@ -128,11 +128,8 @@ void Missile::ShakePlayer(float damage, const kv::Vec3& position) {
     PlayerManager* pm = PlayerManager::instance();
     kv::SceneObject* car = pm ? pm->player.get() : nullptr;
     if (!car) return;
+    if (ShieldInLevel::PlayerShielded()) return;
     Parametrs* par = car->GetComponent<Parametrs>();
-    if (par) {
-        ShieldInLevel* shield = par->shield.get();
-        if (shield && shield->shieldOn) return;
-    }
     const kv::Vec3 carPos = car->transform().position();
     const float r = glm::length(position - carPos);
     if (r >= 8) return;

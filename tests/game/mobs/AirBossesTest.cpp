@@ -47,9 +47,10 @@ class AirBossTest : public TrafficTest {
         kv::SceneObject* bubble = engine.CreateObject("Shield", &car->transform());
         shield = bubble->AddComponent<ShieldInLevel>();
         params->shield = shield;
-        // Missiles that land near the car do nothing unless a test lowers the shield.
-        shield->shieldOn = true;
         pm->player = car;
+        pm->_parametrs = params;
+        // Missiles that land near the car do nothing unless a test lowers the shield.
+        Shield(true);
 
         mm = MakeSpawner();
         mm->generationOn = false;
@@ -67,6 +68,11 @@ class AirBossTest : public TrafficTest {
         TrafficTest::TearDown();
     }
 
+    void Shield(bool on) {
+        shield->time = 1e9f;
+        shield->shieldOn = on;
+        shield->gameObject().SetActive(on);
+    }
     ChopperBehavior* SpawnChopper() {
         kv::SceneObject* o = engine.Instantiate(
             Template("Chopper"), {0, 0, car->transform().position().z - 100}, kv::Quat(1, 0, 0, 0));
@@ -250,7 +256,7 @@ TEST_F(AirBossTest, ABlastHurtsAndPushesByDistanceUnlessShielded) {
         SCOPED_TRACE(k.what);
         pm->_damage = 0;
         Drive()->extraforce = {};
-        shield->shieldOn = k.shieldOn;
+        Shield(k.shieldOn);
         Missile::ShakePlayer(k.missileDamage, car->transform().position() + kv::Vec3(k.dx, 0, 0));
         EXPECT_NEAR(pm->damage(), k.damage, 1e-5f);
         EXPECT_TRUE(std::isfinite(pm->damage()));
