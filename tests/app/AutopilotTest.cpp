@@ -67,6 +67,7 @@ class AutopilotWindows : public ProfileTest, public ::testing::WithParamInterfac
     void TearDown() override {
         engine.reset();
         FillGasButton::first_free_gas = false;
+        GuiManager::deviceMemoryMB = -1;
         TimeManager::Pause::_lock = false;
         kv::Input::Reset();
         ProfileTest::TearDown();
