@@ -40,6 +40,10 @@ struct WindowCase {
     float gasAfter = -1;    // when set, the tank holds at least this afterwards (a full one, 0.9)
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AutopilotWindows : public ProfileTest, public ::testing::WithParamInterface<WindowCase> {
   protected:
     std::unique_ptr<kv::Engine> engine;

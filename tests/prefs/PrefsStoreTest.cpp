@@ -294,6 +294,10 @@ struct Unwritable {
     mode_t folder, file;
 };
 
+void PrintTo(const Unwritable& u, std::ostream* os) {
+    *os << u.name;
+}
+
 class PrefsStoreUnwritable : public ::testing::TestWithParam<Unwritable> {};
 
 TEST_P(PrefsStoreUnwritable, IsFoundAtOpenSaidOnceAndPlayGoesOnInMemory) {
@@ -327,7 +331,7 @@ TEST_P(PrefsStoreUnwritable, IsFoundAtOpenSaidOnceAndPlayGoesOnInMemory) {
         return bad;
     });
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_NE(status, 100) << "cannot become an unprivileged user";
+    if (status == 100) GTEST_SKIP() << "running as root and cannot become an unprivileged user";
     EXPECT_EQ(status & 1, 0) << "not seen as read-only at open";
     EXPECT_EQ(status & 2, 0) << "the file's values were not loaded";
     EXPECT_EQ(status & 4, 0) << "no clear log line";
