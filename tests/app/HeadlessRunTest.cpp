@@ -142,6 +142,34 @@ std::string StoredText(const fs::path& db, const std::string& key) {
 }
 }  // namespace
 
+// Nobody answers the window of an empty tank: the run does not end quietly but fails, saying where
+// it stood.
+TEST(HeadlessRun, ARunThatStandsStillFailsNamingWhereItStood) {
+    fs::path d = TempDir("still");
+    ASSERT_EQ(RunKorvane("--headless --frames 1", d).exitCode, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((d / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES('gas', 0.0)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Result r = RunKorvane("--headless --level endless:0 --seed 5 --seconds 60", d);
+    EXPECT_EQ(r.exitCode, 3) << r.stdoutText;
+    ASSERT_TRUE(r.summary.is_object()) << r.stdoutText;
+    EXPECT_TRUE(r.summary["stood_still"].get<bool>());
+    const auto& state = r.summary["stood_still_state"];
+    ASSERT_TRUE(state.is_object()) << r.summary.dump();
+    EXPECT_EQ(state["window"], "FirstTimeGas");
+    EXPECT_EQ(state["scene"], "level_fast_road");
+    EXPECT_EQ(state["time_scale"].get<double>(), 0);
+    EXPECT_LT(r.summary["game_seconds"].get<double>(), 60);
+    std::ifstream log(d / "korvane.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("the game stood still"), std::string::npos) << text.str();
+    fs::remove_all(d);
+}
+
 class HeadlessRunSignal : public ::testing::TestWithParam<int> {};
 
 // A stop signal ends the run as closing the window does: the profile is saved (a killed
