@@ -46,7 +46,7 @@ void RegisterWorldComponents() {
     ComponentRegistry::Register<WorldManager>("WorldManager")
         .Field("PrefabLists", &WorldManager::PrefabLists)
         .Field("listaList", &WorldManager::listaList)
-        .Field("GenerationDepth", &WorldManager::GenerationDepth)
+        .Field("GenerationDepth", &WorldManager::GenerationDepth, 1, 200)  // segments built ahead
         .Field("sunset", &WorldManager::sunset)
         .Field("_currentList", &WorldManager::_currentList)
         .Field("_currentIndex", &WorldManager::_currentIndex);
