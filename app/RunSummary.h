@@ -4,12 +4,31 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace kv {
 class Engine;
 }
+
+// Where the game stood at one moment: enough to tell which window or state held a run still.
+struct GameState {
+    std::string scene;
+    std::string window;  // the in-level window on screen; empty while playing or outside a level
+    double timeScale = 1;
+    double gas = 0;
+    int cash = 0;
+    int health = 0;
+    bool killed = false;
+    double gameSeconds = 0;
+
+    static GameState Read(kv::Engine& engine);
+    std::string Line() const;
+};
 
 struct RunSummary {
     std::string level;
@@ -28,8 +47,17 @@ struct RunSummary {
     int runs = 0;                             // runs started (level scenes entered)
     std::vector<std::string> levelsPlayed;    // their level names, in order
     std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
+    // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
+    // they gave the car.
+    struct Bosses {
+        int chopperSpawned = 0, chopperDefeated = 0;
+        int planeSpawned = 0, planeDefeated = 0;
+        int missilesFired = 0, missileHits = 0;
+    } bosses;
     bool profileWritten = false;
     int logErrors = 0;
+    int signal = 0;                       // the stop signal that ended the run, 0 if none
+    std::optional<GameState> stoodStill;  // where the run stood when it was ended for standing still
 
     std::string Line() const;
     std::string Json() const;
@@ -52,7 +80,11 @@ class RunTracker {
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
     long long trucks_ = 0;
-    const void* lastRunManager_ = nullptr;  // the run state of the run being counted
+    kv::Handle<kv::Component> lastRun_;  // the run state of the run being counted (gone: null)
     int runs_ = 0;
     std::vector<std::string> levels_;
+    // The air-boss tallies of spawners already gone (a new run loads a new level scene) and of
+    // the current one.
+    RunSummary::Bosses bossesDone_, bossesNow_;
+    const void* lastSpawner_ = nullptr;
 };
