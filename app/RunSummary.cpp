@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/MobManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
@@ -46,6 +47,7 @@ std::string RunSummary::Json() const {
     j["stars"] = stars;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
+    j["analytics_events"] = analyticsEvents;
     return j.dump(2);
 }
 
@@ -85,6 +87,7 @@ void RunTracker::Frame(kv::Engine& engine) {
 
 void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     (void)engine;
+    out.analyticsEvents = AnalyticsRuntime::EventsSent();
     out.topSpeedKmh = topSpeed_;
     out.distance = distance_;
     out.wrecks = wrecks_;

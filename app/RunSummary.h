@@ -26,6 +26,7 @@ struct RunSummary {
     int stars = 0;
     bool profileWritten = false;
     int logErrors = 0;
+    long long analyticsEvents = 0;
 
     std::string Line() const;
     std::string Json() const;

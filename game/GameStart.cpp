@@ -1,6 +1,7 @@
 #include "game/GameStart.h"
 
 #include "engine/core/Engine.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/profile/GameSettings.h"
@@ -12,6 +13,7 @@ void GameStart::Seed(uint64_t seed) {
 
 bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
     kv::Engine& e = kv::Engine::Current();
+    AnalyticsRuntime::Start();
     if (!levelFlag.empty()) return Level::RunFromCommandLine(levelFlag, error);
     for (const char* first : {"main_menu", "level_fast_road"}) {
         if (!e.HasScene(first)) continue;
@@ -25,4 +27,5 @@ bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
 
 void GameStart::OnQuit() {
     GameSettings::Save();
+    AnalyticsRuntime::Stop();
 }

@@ -156,6 +156,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& error) {
         return OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 250);  // the analytics outbox writes to the same file from its thread
 
     std::string check;
     if (!QueryText(db_, "PRAGMA integrity_check", check, error)) return fail(error);
