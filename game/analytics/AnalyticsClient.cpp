@@ -10,8 +10,11 @@
 #include "engine/prefs/EventOutbox.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/ServiceSettings.h"
+#include "game/analytics/CustomPushNotificationListener.h"
 #include "game/analytics/KeepSWRVEOnLoad.h"
 #include "game/analytics/SWRVE_Attributes_Manager.h"
+#include "game/analytics/SWRVE_MessageListener.h"
+#include "game/analytics/SWRVE_Resources_Listener.h"
 
 namespace {
 
@@ -131,6 +134,7 @@ void AnalyticsRuntime::Start() {
         s.uploader = std::make_unique<kv::OtlpUploader>(kv::EventOutbox::Instance(), c);
         s.uploader->Start();
     }
+    SWRVE_Resources_Listener::Request();
     if (kv::Engine* e = kv::Engine::CurrentOrNull()) {
         kv::SceneObject* o = e->CreateObject("analytics");
         e->DontDestroyOnLoad(o);
@@ -163,4 +167,8 @@ void AnalyticsRuntime::Reset() {
     s.sent = 0;
     s.wallClock = nullptr;
     s.outboxClient.initialised = true;
+    SWRVE_Resources_Listener::Reset();
+    SWRVE_MessageListener::Reset();
+    KeepSWRVEOnLoad::objectCreated = false;
+    CustomPushNotificationListener::Reset();
 }

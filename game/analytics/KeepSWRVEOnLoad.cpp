@@ -2,7 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/analytics/SWRVE_EventsManager.h"
+#include "game/analytics/SWRVE_MessageListener.h"
+#include "game/analytics/SWRVE_Resources_Listener.h"
 
 bool KeepSWRVEOnLoad::objectCreated = false;
 
@@ -24,5 +27,9 @@ void KeepSWRVEOnLoad::OnDestroy() {
 }
 
 void KeepSWRVEOnLoad::Update() {
-    if (owner_) SWRVE_EventsManager::Frame(kv::Time::realtimeSinceStartup());
+    if (!owner_) return;
+    SWRVE_EventsManager::Frame(kv::Time::realtimeSinceStartup());
+    bool ready = AnalyticsRuntime::Client().isInitialised();
+    if (ready) SWRVE_MessageListener::Inicialized = true;
+    SWRVE_Resources_Listener::Frame(ready);
 }

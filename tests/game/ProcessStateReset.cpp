@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
@@ -28,6 +29,7 @@ void ResetProcessState() {
     GuiManager::debugMode = false;
     kv::Input::Reset();
     ResetWallClock();
+    AnalyticsRuntime::Reset();
 }
 
 class ProcessStateReset : public ::testing::EmptyTestEventListener {
