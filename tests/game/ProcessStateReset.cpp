@@ -14,6 +14,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/profile/DateTime.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/services/ServicesRuntime.h"
 #include "game/ui/GuiManager.h"
 
 namespace {
@@ -30,6 +31,7 @@ void ResetProcessState() {
     kv::Input::Reset();
     ResetWallClock();
     AnalyticsRuntime::Reset();
+    ServicesRuntime::Reset();
 }
 
 class ProcessStateReset : public ::testing::EmptyTestEventListener {
