@@ -1,11 +1,13 @@
 // The placeholder network: an advert stops the run, can be skipped after 5 s, closes after its
 // length; interstitials keep to the frequency cap; a rewarded video grants its reward once,
 // after completion only.
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/ServiceSettings.h"
 #include "game/analytics/AnalyticsFixture.h"
 #include "game/player/MirvakInputManager.h"
 #include "game/services/AdsScript.h"
+#include "game/services/AdvertRandom.h"
 #include "game/services/CallBacks.h"
 #include "game/services/LocalAdsProvider.h"
 #include "game/services/ServicesRuntime.h"
@@ -94,6 +96,17 @@ TEST_F(AdsTest, ARewardedVideoGrantsItsKindOnceAndOnlyWhenCompleted) {
     CallBacks::RequestRewardedVideo(CallBacks::AdmobRewardType::NITRO);
     EXPECT_EQ(CallBacks::rewardsGranted, 1);
     EXPECT_EQ(outcomes.back(), false);
+}
+
+TEST_F(AdsTest, TheLotterySaysYesFirstAndNoRightAfterAYes) {
+    kv::Random::InitState(5);
+    EXPECT_TRUE(AdvertRandom::value());
+    EXPECT_FALSE(AdvertRandom::value());
+    int yes = 0;
+    for (int i = 0; i < 400; ++i) yes += AdvertRandom::value();
+    EXPECT_GT(yes, 0);
+    EXPECT_LT(yes, 400);
+    EXPECT_EQ(Store().GetInt("AdRn2", 0), 402);
 }
 
 }  // namespace
