@@ -10,6 +10,7 @@
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/services/ServicesRegistration.h"
 #include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
     RegisterInputComponents();
     RegisterCollisionComponents();
     RegisterUiComponents();
+    RegisterServicesComponents();
     RegisterModesComponents();
     RegisterWorldComponents();
     RegisterPlayerComponents();
