@@ -4,11 +4,15 @@
 // a skip is not a completion. Time is the real frame step given to `Tick`.
 //
 // While an advert shows, the time scale and touch state it found are kept and put back when it
-// closes.
+// closes. With an engine running it covers the screen: a camera of its own, above every other,
+// clears to the advert's colour and draws its text; once skipping is allowed any touch, click
+// or key skips.
 #pragma once
 
 #include <string>
 
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "game/services/IAdsProvider.h"
 
 class LocalAdsProvider : public IAdsProvider {
@@ -35,6 +39,11 @@ class LocalAdsProvider : public IAdsProvider {
     void Open(float length, std::function<void(bool)> done);
     void Close(bool completed);
 
+    void UpdateOverlay();
+
+    // The layer only the advert's camera draws.
+    static constexpr int kLayer = 31;
+    kv::Handle<kv::SceneObject> overlay_;
     bool showing_ = false;
     float elapsed_ = 0;
     float length_ = 0;

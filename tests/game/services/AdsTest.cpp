@@ -1,9 +1,12 @@
 // The placeholder network: an advert stops the run, can be skipped after 5 s, closes after its
 // length; interstitials keep to the frequency cap; a rewarded video grants its reward once,
 // after completion only.
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/ServiceSettings.h"
+#include "engine/render/Camera.h"
 #include "game/analytics/AnalyticsFixture.h"
 #include "game/player/MirvakInputManager.h"
 #include "game/services/AdsScript.h"
@@ -38,9 +41,14 @@ class AdsTest : public AnalyticsTest {
 };
 
 TEST_F(AdsTest, APlaceholderStopsTheRunSkipsAfterFiveSecondsAndPutsBackWhatItFound) {
+    kv::Engine engine;
     AdsScript::Tick(1000);  // long after start-up
     AdsScript::OfferAdvert();
     ASSERT_TRUE(ads.Showing());
+    kv::SceneObject* overlay = engine.Find("placeholder advert");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(overlay->GetComponent<kv::Camera>(), nullptr);
+    EXPECT_EQ(overlay->GetComponent<kv::Camera>(), kv::Camera::allCameras().back());  // drawn over everything
     EXPECT_EQ(kv::Time::timeScale(), 0);
     EXPECT_FALSE(MirvakInputManager::Enable);
     Run(4.9f);
@@ -49,6 +57,8 @@ TEST_F(AdsTest, APlaceholderStopsTheRunSkipsAfterFiveSecondsAndPutsBackWhatItFou
     Run(0.2f);
     EXPECT_TRUE(ads.Skip());
     EXPECT_FALSE(ads.Showing());
+    engine.Tick(0.1f);
+    EXPECT_EQ(engine.Find("placeholder advert"), nullptr);
     EXPECT_EQ(kv::Time::timeScale(), 1);
     EXPECT_TRUE(MirvakInputManager::Enable);
 }
