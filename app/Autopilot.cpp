@@ -11,6 +11,7 @@
 #include "game/mobs/Mob.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
+#include "game/pickups/ChestManager.h"
 #include "game/player/CarMovement.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/PlayerManager.h"
@@ -150,9 +151,54 @@ void Autopilot::Steer() {
         cooldown_ = kCommandGap;
         return;
     }
+    if (SeekChests(clear, beside, lane)) return;
     // Nitro on open road, now and then.
     if (clear[size_t(lane)] >= kLookAhead && car->turbo() <= 1.f && rng_.NextDouble() < 0.02) {
         cm->Up();
         cooldown_ = kCommandGap;
     }
+}
+
+// Into a free neighbouring lane with a chest worth having ahead (gold, nitro, repairs), as a
+// player would; never into one whose next chest would hurt.
+bool Autopilot::SeekChests(const std::array<float, 4>& clear, const std::array<bool, 4>& beside, int lane) {
+    ChestManager* chests = ChestManager::instance();
+    ControllerManager* cm = ControllerManager::instance();
+    PlayerManager* pm = PlayerManager::instance();
+    CarMovement* car = pm ? pm->carMovement() : nullptr;
+    if (!chests || !cm || !car || car->steerBlock()) return false;
+    const kv::Vec3 carPos = car->transform().position();
+    std::array<float, 4> nearest{1e9f, 1e9f, 1e9f, 1e9f};
+    std::array<bool, 4> good{false, false, false, false};
+    for (const ChestsContainer* c :
+         {&chests->gold_Container, &chests->boost_Container, &chests->health_Container,
+          &chests->damage_Container, &chests->damage_air_Container}) {
+        const bool wanted = c != &chests->damage_Container && c != &chests->damage_air_Container;
+        for (const auto& h : c->chestInUse) {
+            kv::SceneObject* o = h.get();
+            if (!o || !o->activeInHierarchy()) continue;
+            const kv::Vec3 p = o->transform().position();
+            const float dz = p.z - carPos.z;
+            if (dz < 5 || dz > 90 || p.x < -6 || p.x > 6) continue;
+            const size_t l = size_t(std::clamp(CarMovement::XToTrack(p.x), 0, 3));
+            if (dz < nearest[l]) {
+                nearest[l] = dz;
+                good[l] = wanted;
+            }
+        }
+    }
+    if (good[size_t(lane)]) return false;
+    for (int d : {-1, +1}) {
+        const int l = lane + d;
+        if (l < 0 || l > 3 || beside[size_t(l)] || !good[size_t(l)]) continue;
+        // The chest must lie well short of the lane's next vehicle; the usual dodge takes over after.
+        if (clear[size_t(l)] < nearest[size_t(l)] + 30.f) continue;
+        if (d < 0)
+            cm->Left();
+        else
+            cm->Right();
+        cooldown_ = kCommandGap;
+        return true;
+    }
+    return false;
 }

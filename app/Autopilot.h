@@ -5,6 +5,7 @@
 // where it starts the level again, so a headless run lasts as long as it is asked to.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,7 @@ class Autopilot {
   private:
     void Steer();
     void AnswerWindow(kv::SceneObject* window);
+    bool SeekChests(const std::array<float, 4>& clear, const std::array<bool, 4>& beside, int lane);
 
     kv::Rng rng_;
     std::string level_;

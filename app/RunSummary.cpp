@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/mobs/MobManager.h"
+#include "game/pickups/ChestManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -22,6 +23,12 @@ std::string RunSummary::Line() const {
       << " trucks=" << trucksSpawned << " hits={";
     bool first = true;
     for (auto& [k, v] : hitsByKind) {
+        s << (first ? "" : ",") << k << ":" << v;
+        first = false;
+    }
+    s << "} police=" << policeSpawned << " chests={";
+    first = true;
+    for (auto& [k, v] : chestsCollected) {
         s << (first ? "" : ",") << k << ":" << v;
         first = false;
     }
@@ -43,6 +50,8 @@ std::string RunSummary::Json() const {
     j["continues"] = continues;
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
+    j["police_spawned"] = policeSpawned;
+    j["chests_collected"] = chestsCollected;
     j["stars"] = stars;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
@@ -51,7 +60,30 @@ std::string RunSummary::Json() const {
 
 void RunTracker::Frame(kv::Engine& engine) {
     (void)engine;
-    if (MobManager* mm = MobManager::instance()) trucks_ = std::max(trucks_, mm->trucksSpawned);
+    if (MobManager* mm = MobManager::instance()) {
+        trucks_ = std::max(trucks_, mm->trucksSpawned);
+        // A new scene (its spawner may reuse the old one's address) starts counting from zero.
+        if (mm != lastMobs_ || mm->policeSpawned < police_ - policeBefore_) {
+            policeBefore_ = police_;
+            lastMobs_ = mm;
+        }
+        police_ = policeBefore_ + mm->policeSpawned;
+    }
+    if (ChestManager* cm = ChestManager::instance()) {
+        static const char* const kKinds[] = {"explosive",  "health",       "boost", "damage", "gold",
+                                             "damage_air", "damage_crane", "MB",    "drum"};
+        bool fresh = cm != lastChests_;
+        for (size_t i = 0; i < cm->collected.size() && !fresh; ++i) {
+            auto it = chestsNow_.find(kKinds[i]);
+            fresh = it != chestsNow_.end() && cm->collected[i] < it->second;
+        }
+        if (fresh) {
+            for (auto& [k, v] : chestsNow_) chestsBefore_[k] += v;
+            chestsNow_.clear();
+            lastChests_ = cm;
+        }
+        for (size_t i = 0; i < cm->collected.size(); ++i) chestsNow_[kKinds[i]] = cm->collected[i];
+    }
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
     bool killed = pm->killed();
@@ -90,6 +122,10 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.wrecks = wrecks_;
     out.continues = continues_;
     out.trucksSpawned = trucks_;
+    out.policeSpawned = police_;
+    out.chestsCollected = chestsBefore_;
+    for (auto& [k, v] : chestsNow_) out.chestsCollected[k] += v;
+    for (const char* k : {"gold", "boost", "damage", "health", "MB"}) out.chestsCollected[k] += 0;
     out.hitsByKind = {{"side", side_ + curSide_}, {"rear", rear_ + curRear_}, {"front", front_ + curFront_}};
     out.score = PlayerManager::Score::value();
     out.cashEarned = GameSettings::CashErnedForNewScore();

@@ -22,6 +22,8 @@ struct RunSummary {
     int wrecks = 0;
     int continues = 0;
     long long trucksSpawned = 0;
+    long long policeSpawned = 0;
+    std::map<std::string, int> chestsCollected;  // by chest kind
     std::map<std::string, int> hitsByKind;
     int stars = 0;
     bool profileWritten = false;
@@ -48,4 +50,10 @@ class RunTracker {
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
     long long trucks_ = 0;
+    long long police_ = 0;
+    // Chests of scenes already left, and of the current one (a new scene starts its own counts).
+    std::map<std::string, int> chestsBefore_, chestsNow_;
+    const void* lastChests_ = nullptr;
+    const void* lastMobs_ = nullptr;
+    long long policeBefore_ = 0;
 };

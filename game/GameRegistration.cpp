@@ -7,6 +7,7 @@
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobRegistration.h"
 #include "game/modes/ModesRegistration.h"
+#include "game/pickups/PickupRegistration.h"
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterCameraComponents();
     RegisterGarageComponents();
+    RegisterPickupComponents();
 }
 
 void InstallGameContent(kv::Engine& engine) {
@@ -40,4 +42,5 @@ void InstallGameContent(kv::Engine& engine) {
     InstallUiContent(engine);
     InstallModesContent(engine);
     InstallWorldContent(engine);
+    InstallPickupTemplates(engine);
 }

@@ -192,6 +192,16 @@ void MobManager::Update() {
 
     SpeedPass();
     if (mobCount >= 1) RetirePass();
+    ReportToChests();
+}
+
+void MobManager::ReportToChests() const {
+    ChestManager* cm = ChestManager::instance();
+    if (!cm) return;
+    cm->northVelocityMultipler = northVelocityMultipler;
+    cm->slowLaneMultipler = slowLaneMultipler;
+    cm->trafficGenerationOn = generationOn;
+    cm->trafficCount = mobCount;
 }
 
 void MobManager::ChangeMode() {
@@ -506,7 +516,9 @@ void MobManager::EndFightAfterTimer(bool& started, const char* name) {
     });
 }
 
-void MobManager::GeneratePursuit() { EndFightAfterTimer(_pursuitSpawned, "PursuitEnds"); }
+void MobManager::GeneratePursuit() {
+    EndFightAfterTimer(_pursuitSpawned, "PursuitEnds");
+}
 
 void MobManager::GenerateThiefTruck() {
     if (_bossSpawned) return;
@@ -522,4 +534,6 @@ void MobManager::GenerateThiefTruck() {
     _bossSpawned = true;
 }
 
-void MobManager::GenerateGoldRun() { EndFightAfterTimer(_goldRunSpawned, "GoldRunEnds"); }
+void MobManager::GenerateGoldRun() {
+    EndFightAfterTimer(_goldRunSpawned, "GoldRunEnds");
+}

@@ -109,6 +109,7 @@ class MobManager : public SingletonBehaviour<MobManager> {
     void SpeedPass();
     void FreezeAll();
     void RetirePass();
+    void ReportToChests() const;
     void GenerateSouthTrucks(bool faster);
     void GenerateNorthTrucks(bool trailers, bool dropping, bool freeOneLane);
     void GenerateTestPolice();

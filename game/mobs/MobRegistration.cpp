@@ -6,6 +6,7 @@
 #include "game/mobs/GoldRunTruck.h"
 #include "game/mobs/MobManager.h"
 #include "game/mobs/PlaneMovement.h"
+#include "game/mobs/PoliceLights.h"
 #include "game/mobs/PoliceMovement.h"
 #include "game/mobs/TatianaMovement.h"
 #include "game/mobs/ThiefTruckMovement.h"
@@ -74,17 +75,23 @@ void RegisterMobComponents() {
         .Field("freezeVelocity", &MoveItForward::freezeVelocity);
     ComponentRegistry::Register<MoveWithPlayer>("MoveWithPlayer");
 
+    // The lane fields live in the shared base; the registry wants them as members of the class.
+    using PM = PoliceMovement;
     ComponentRegistry::Register<PoliceMovement>("PoliceMovement")
-        .Field("sensorMain", &PoliceMovement::sensorMain)
-        .Field("sensorLeft", &PoliceMovement::sensorLeft)
-        .Field("sensorRight", &PoliceMovement::sensorRight)
-        .Field("currentTrack", &PoliceMovement::currentTrack)
-        .Field("velocity", &PoliceMovement::_velocity)
-        .Field("strafeSpeed", &PoliceMovement::strafeSpeed)
-        .Field("yRotationFactor", &PoliceMovement::yRotationFactor)
-        .Field("zRotationFactor", &PoliceMovement::zRotationFactor)
-        .Field("pState", &PoliceMovement::pState)
-        .Field("Aggression", &PoliceMovement::Aggression);
+        .Field("sensorMain", &PM::sensorMain)
+        .Field("sensorLeft", &PM::sensorLeft)
+        .Field("sensorRight", &PM::sensorRight)
+        .Field("currentTrack", static_cast<int PM::*>(&PM::currentTrack))
+        .Field("velocity", static_cast<float PM::*>(&PM::_velocity))
+        .Field("strafeSpeed", static_cast<float PM::*>(&PM::strafeSpeed))
+        .Field("yRotationFactor", static_cast<float PM::*>(&PM::yRotationFactor))
+        .Field("zRotationFactor", static_cast<float PM::*>(&PM::zRotationFactor))
+        .Field("pState", &PM::pState)
+        .Field("Aggression", &PM::Aggression);
+    ComponentRegistry::Register<PoliceLights>("PoliceLights")
+        .Field("red", &PoliceLights::red)
+        .Field("blue", &PoliceLights::blue)
+        .Field("period", &PoliceLights::period);
     ComponentRegistry::Register<ChopperBehavior>("ChopperBehavior")
         .Field("lifeTime", &ChopperBehavior::lifeTime);
     ComponentRegistry::Register<PlaneMovement>("PlaneMovement").Field("lifeTime", &PlaneMovement::lifeTime);

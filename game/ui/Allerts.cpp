@@ -3,3 +3,6 @@
 void Allerts::speedAllert(float, const std::string&) {}
 void Allerts::ChestMultiplier() {}
 void Allerts::ClearAll() {}
+void Allerts::goldAllert() {}
+void Allerts::nitroAllert() {}
+void Allerts::damageAllert() {}

@@ -13,4 +13,8 @@ class Allerts : public kv::Component {
     void ChestMultiplier();
     // Locks the line for good (the car was destroyed).
     void ClearAll();
+    // Raised by the chests the car collects.
+    void goldAllert();
+    void nitroAllert();
+    void damageAllert();
 };
