@@ -128,6 +128,10 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     for (const char* k : {"gold", "boost", "damage", "health", "MB"}) out.chestsCollected[k] += 0;
     out.hitsByKind = {{"side", side_ + curSide_}, {"rear", rear_ + curRear_}, {"front", front_ + curFront_}};
     out.score = PlayerManager::Score::value();
-    out.cashEarned = GameSettings::CashErnedForNewScore();
+    // A run still on the road has not banked its cash yet: count what its score will bring.
+    PlayerManager* pm = PlayerManager::instance();
+    out.cashEarned = pm && !pm->saved() ? (long long)PlayerManager::Score::value() *
+                                              ((long long)GameSettings::doublePack() + 1)
+                                        : GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
 }

@@ -13,6 +13,7 @@
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
+#include "game/ui/_Menu_LeveL_EventDispatcher.h"
 #include "game/world/MoveItForward.h"
 #include "game/world/WorldManager.h"
 
@@ -124,11 +125,37 @@ void MobManager::Awake() {
     _toRemove.reserve(cap);
 }
 
+void MobManager::OnEnable() {
+    // The end-of-game menu clears the road, and the run state switches generation around a wreck,
+    // through the dispatcher.
+    if (removeAllToken_) return;
+    kv::Handle<MobManager> self(this);
+    removeAllToken_ = _Menu_LeveL_EventDispatcher::AddShowHandler([self](int id) {
+        MobManager* m = self.get();
+        if (!m) return;
+        switch (MenuLeveLEventHandlerType(id)) {
+            case MenuLeveLEventHandlerType::REMOVE_ALL_MOBS:
+                m->RemoveAllMobs();
+                break;
+            case MenuLeveLEventHandlerType::GENERATION_OFF:
+                m->generationOn = false;
+                break;
+            case MenuLeveLEventHandlerType::GENERATION_ON:
+                m->generationOn = true;
+                break;
+            default:
+                break;
+        }
+    });
+}
+
 void MobManager::Start() {
     for (int i = 0; i < 4; ++i) _truckInterval[size_t(i)] = float(_rand->NextDouble());
 }
 
 void MobManager::OnDestroy() {
+    if (removeAllToken_) _Menu_LeveL_EventDispatcher::RemoveShowHandler(removeAllToken_);
+    removeAllToken_ = 0;
     if (Stored().get() == this) ClearInstance();
 }
 

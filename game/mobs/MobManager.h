@@ -99,6 +99,7 @@ class MobManager : public SingletonBehaviour<MobManager> {
     void AddStationaryChest(ChestType kind, int side, int count);
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -133,4 +134,5 @@ class MobManager : public SingletonBehaviour<MobManager> {
     std::vector<std::unique_ptr<Mob>> _pooled;
     std::vector<std::unique_ptr<ActiveMob>> _records;
     std::vector<ActiveMob*> _freeRecords;
+    int removeAllToken_ = 0;
 };

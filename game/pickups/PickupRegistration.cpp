@@ -92,8 +92,10 @@ kv::SceneObject* BuildChest(kv::Engine& e, ChestType type) {
     root->tag = "Chest";
     auto* rb = root->AddComponent<kv::Rigidbody>();
     rb->mass = type == ChestType::damage_crane || type == ChestType::drum ? 40.f : 1.f;
-    // Thrown chests roll on ahead of the traffic but slower than the car, so it can catch them.
-    rb->drag = 6;
+    // Thrown chests roll on ahead of the traffic but slower than the car, so it can catch them;
+    // crane chests and drums drop like the weights they are.
+    const bool heavy = type == ChestType::damage_crane || type == ChestType::drum;
+    rb->drag = heavy ? 0.2f : 6.f;
     rb->angularDrag = 2;
     auto* cb = root->AddComponent<ChestBehaviour>();
     cb->chestType = type;
@@ -183,11 +185,39 @@ kv::SceneObject* BuildChest(kv::Engine& e, ChestType type) {
     return root;
 }
 
+// A group of chest slots for a road piece: `slots` positions relative to the piece's node.
+kv::SceneObject* BuildPreset(kv::Engine& e, const char* name, const std::vector<Vec3>& slots) {
+    kv::SceneObject* root = e.CreateTemplate(name);
+    auto* preset = root->AddComponent<ChestsPreset>();
+    int i = 0;
+    for (const Vec3& at : slots) {
+        kv::SceneObject* slot = e.CreateObject("slot" + std::to_string(i++), &root->transform());
+        slot->transform().setLocalPosition(at);
+        preset->goldenChests.emplace_back(slot);
+    }
+    return root;
+}
+
 }  // namespace
+
+std::vector<std::string> ChestPresetNames() {
+    return {"ChestPreset_line", "ChestPreset_zigzag"};
+}
 
 void InstallPickupTemplates(kv::Engine& engine) {
     kv::TemplateLibrary& lib = kv::TemplateLibrary::Of(engine);
     for (ChestType t : {ChestType::gold, ChestType::boost, ChestType::damage, ChestType::damage_air,
                         ChestType::damage_crane, ChestType::health, ChestType::MB, ChestType::drum})
         lib.AddBuilder(ChestTemplateName(t), [t](kv::Engine& e) { return BuildChest(e, t); });
+    // A line of chests down one lane, and a zigzag across the two middle lanes.
+    lib.AddBuilder("ChestPreset_line", [](kv::Engine& e) {
+        std::vector<Vec3> slots;
+        for (int i = 0; i < 4; ++i) slots.push_back({0, 0.675f, i * 3.f});
+        return BuildPreset(e, "ChestPreset_line", slots);
+    });
+    lib.AddBuilder("ChestPreset_zigzag", [](kv::Engine& e) {
+        std::vector<Vec3> slots;
+        for (int i = 0; i < 4; ++i) slots.push_back({i % 2 ? 1.25f : -1.25f, 0.675f, i * 3.5f});
+        return BuildPreset(e, "ChestPreset_zigzag", slots);
+    });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/pickups/ChestType.h"
 
@@ -13,3 +14,5 @@ class Engine;
 void RegisterPickupComponents();
 void InstallPickupTemplates(kv::Engine& engine);
 std::string ChestTemplateName(ChestType type);
+// The chest presets road pieces may carry.
+std::vector<std::string> ChestPresetNames();

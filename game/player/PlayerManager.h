@@ -66,6 +66,9 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     bool _respawn = true;
     bool playerIsKilled = false;
     bool first_star = false;
+    // Read by the HUD: its shake with speed, and the kick of the latest hit (taken by the HUD).
+    float hudSpeedShake = 0;
+    float hudDamageShake = 0;
     // The untouchable achievement the run's first hit granted (5 bronze, 6 silver, 7 gold), or -1.
     int untouchableGranted = -1;
 

@@ -5,6 +5,7 @@
 #include "game/pickups/ChestsFixture.h"
 #include "game/pickups/ChestsPreset.h"
 #include "game/pickups/CoinReward.h"
+#include "game/pickups/PickupRegistration.h"
 #include "game/world/PartLevel_ObstacleGeneration.h"
 
 // Each kind's effect through a real contact with the car: what changed, and whether the chest
@@ -210,4 +211,33 @@ TEST_F(ChestsTest, ACoinRewardPaysItsValueOnce) {
     r->GetReward();
     EXPECT_EQ(r->rewardValue, 5000);
     EXPECT_EQ(GameSettings::Cash() - cash0, 5000);
+}
+
+TEST_F(ChestsTest, APresetFillsItsSlotsWhileCranesAreOnAndLetsGoOfThem) {
+    kv::SceneObject* piece = engine.CreateObject("Piece");
+    piece->SetActive(false);
+    piece->transform().setPosition({-1.25f, 0, 300});
+    auto* attach = piece->AddComponent<AttachChestPreset>();
+    attach->presets = {Template("ChestPreset_line")};
+    piece->SetActive(true);  // cranes off: nothing comes
+    EXPECT_FALSE(attach->attached);
+    piece->SetActive(false);
+
+    ChestBehaviour::crane = true;
+    piece->SetActive(true);
+    ASSERT_TRUE(attach->attached);
+    auto* preset = attach->attached->GetComponent<ChestsPreset>();
+    ASSERT_EQ(preset->chests.size(), preset->goldenChests.size());
+    std::vector<kv::Handle<kv::SceneObject>> placed = preset->chests;
+    for (size_t i = 0; i < placed.size(); ++i)
+        EXPECT_NEAR(
+            glm::distance(placed[i]->transform().position(), preset->goldenChests[i]->transform().position()),
+            0.f, 1e-4f);
+    piece->SetActive(false);  // the piece goes: its chests stay on the road, loose
+    Frames(1);
+    for (auto& c : placed) {
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(c->activeSelf());
+        EXPECT_EQ(c->transform().parent(), nullptr);
+    }
 }
