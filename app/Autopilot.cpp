@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/mobs/GoldRunTruck.h"
+#include "game/mobs/LaneVehicle.h"
 #include "game/mobs/Mob.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
@@ -121,18 +123,26 @@ void Autopilot::Steer() {
             clear[size_t(lane)] = std::min(clear[size_t(lane)], d);
         }
     }
+    AddHazards(carPos, clear, beside);
     const int lane = std::clamp(car->track(), 0, 3);
     const float speed = std::max(car->currentSpeed(), 1.f);
     const float danger = 40.f + speed * 0.9f;  // about a second of road, and a margin
 
     if (clear[size_t(lane)] < danger && !car->steerBlock()) {
+        // Head for the clearest lane on the road, one lane at a time, through lanes free beside.
         int best = lane;
         float bestClear = clear[size_t(lane)];
-        for (int d : {-1, +1}) {
-            int l = lane + d;
-            if (l < 0 || l > 3 || beside[size_t(l)]) continue;
-            // Prefer the lanes that move with the car when both are clear.
-            float score = clear[size_t(l)] + (l >= 2 ? 5.f : 0.f);
+        for (int l = 0; l < 4; ++l) {
+            if (l == lane) continue;
+            const int step = l < lane ? -1 : 1;
+            // Every lane on the way must be free beside the car and for the time it takes to cross.
+            bool reachable = true;
+            for (int k = lane + step; k != l + step && reachable; k += step)
+                reachable =
+                    !beside[size_t(k)] && clear[size_t(k)] > 10.f + speed * 0.4f * float(std::abs(k - lane));
+            if (!reachable) continue;
+            // Prefer the lanes that move with the car, and the nearer of two clear ones.
+            float score = clear[size_t(l)] + (l >= 2 ? 5.f : 0.f) - 3.f * float(std::abs(l - lane));
             if (score > bestClear + 10.f) {
                 best = l;
                 bestClear = score;
@@ -201,4 +211,38 @@ bool Autopilot::SeekChests(const std::array<float, 4>& clear, const std::array<b
         return true;
     }
     return false;
+}
+
+// What blocks a lane besides the spawner's traffic: chests that hurt, and the vehicles of the
+// career missions (police, the thief truck, Tatiana, the gold-run truck), which drive themselves.
+void Autopilot::AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, std::array<bool, 4>& beside) {
+    // Every lane whose car would touch the thing, by the lane centres' distance to it (a chest off
+    // its lane's centre can reach into the next lane).
+    auto add = [&](const kv::Vec3& p, bool vehicle) {
+        if (p.x < -6.f || p.x > 6.f) return;
+        const float dz = p.z - carPos.z;
+        const float reach = vehicle ? 2.1f : 1.95f;
+        for (int l = 0; l < 4; ++l) {
+            if (std::fabs(CarMovement::TrackToX(l) - p.x) >= reach) continue;
+            if (vehicle && dz > -kBesideBehind && dz < kBesideAhead) beside[size_t(l)] = true;
+            if (dz > 0) clear[size_t(l)] = std::min(clear[size_t(l)], dz);
+        }
+    };
+    if (ChestManager* chests = ChestManager::instance())
+        for (const ChestsContainer* c : {&chests->damage_Container, &chests->damage_air_Container,
+                                         &chests->damage_crane_Container, &chests->drum_Container})
+            for (const auto& h : c->chestInUse)
+                if (kv::SceneObject* o = h.get();
+                    o && o->activeInHierarchy() && o->transform().position().y < 3)
+                    add(o->transform().position(), false);
+    kv::Engine* e = kv::Engine::CurrentOrNull();
+    if (!e) return;
+    for (LaneVehicle* v : e->FindObjectsOfType<LaneVehicle>()) add(v->transform().position(), true);
+    // The gold-run truck wanders: the lane it is heading for is taken as well.
+    for (GoldRunTruck* t : e->FindObjectsOfType<GoldRunTruck>()) {
+        kv::Vec3 p = t->transform().position();
+        add(p, true);
+        p.x = CarMovement::TrackToX(t->currentTrack);
+        add(p, true);
+    }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/math/Math.h"
 
 namespace kv {
 class Engine;
@@ -26,6 +27,7 @@ class Autopilot {
   private:
     void Steer();
     void AnswerWindow(kv::SceneObject* window);
+    void AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, std::array<bool, 4>& beside);
     bool SeekChests(const std::array<float, 4>& clear, const std::array<bool, 4>& beside, int lane);
 
     kv::Rng rng_;

@@ -32,7 +32,8 @@ std::string RunSummary::Line() const {
         s << (first ? "" : ",") << k << ":" << v;
         first = false;
     }
-    s << "} stars=" << stars << " errors=" << logErrors;
+    s << "} stars=" << stars << " career_success=" << (careerSuccess ? "true" : "false")
+      << " errors=" << logErrors;
     return s.str();
 }
 
@@ -53,6 +54,8 @@ std::string RunSummary::Json() const {
     j["police_spawned"] = policeSpawned;
     j["chests_collected"] = chestsCollected;
     j["stars"] = stars;
+    j["career_success"] = careerSuccess;
+    j["career_stars"] = careerStars;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
     return j.dump(2);
@@ -86,6 +89,10 @@ void RunTracker::Frame(kv::Engine& engine) {
     }
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
+    if (pm->careerSucceeded() && !careerSuccess_) {
+        careerSuccess_ = true;
+        careerStars_ = GameSettings::lastStars();
+    }
     bool killed = pm->killed();
     if (killed && !wasKilled_) ++wrecks_;
     if (!killed && wasKilled_) ++continues_;
@@ -134,4 +141,6 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
                                               ((long long)GameSettings::doublePack() + 1)
                                         : GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    out.careerSuccess = careerSuccess_;
+    out.careerStars = careerStars_;
 }

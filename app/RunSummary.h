@@ -26,6 +26,8 @@ struct RunSummary {
     std::map<std::string, int> chestsCollected;  // by chest kind
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    bool careerSuccess = false;
+    int careerStars = 0;  // the stars of the won mission's run
     bool profileWritten = false;
     int logErrors = 0;
 
@@ -56,4 +58,6 @@ class RunTracker {
     const void* lastChests_ = nullptr;
     const void* lastMobs_ = nullptr;
     long long policeBefore_ = 0;
+    bool careerSuccess_ = false;
+    int careerStars_ = 0;
 };

@@ -39,6 +39,7 @@ void RegisterGameComponents() {
 void InstallGameContent(kv::Engine& engine) {
     SetupCollisionLayers();
     InstallTrafficTemplates(engine);
+    InstallCareerTemplates(engine);
     InstallUiContent(engine);
     InstallModesContent(engine);
     InstallWorldContent(engine);

@@ -8,7 +8,6 @@
 #include "engine/core/Time.h"
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/PoliceMovement.h"
-#include "game/modes/GamemodeManager.h"
 #include "game/pickups/ChestBehaviour.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarMovement.h"
@@ -527,25 +526,7 @@ void MobManager::GenerateSuperBoss() {
     engine().Instantiate(tpl, kv::Vec3(0, 0, CarZ() - 100), kv::Quat(1, 0, 0, 0));
 }
 
-// The pursuit and gold-run sequences are completed by the sequences' own work; until then these
-// modes place no police or chests on the road.
-// Until the pursuit and gold-run sequences are built, their fights last PursuitTimer seconds,
-// so a career scenario still plays through its timeline.
-void MobManager::EndFightAfterTimer(bool& started, const char* name) {
-    if (started) return;
-    started = true;
-    kv::Handle<MobManager> self(this);
-    bool* flag = &started;
-    Invoke(name, PursuitTimer, [self, flag] {
-        if (!self) return;
-        *flag = false;
-        if (GamemodeManager* gm = GamemodeManager::instance()) gm->bossActive = false;
-    });
-}
-
-void MobManager::GeneratePursuit() {
-    EndFightAfterTimer(_pursuitSpawned, "PursuitEnds");
-}
+// The pursuit and gold-run sequences are in MobSequences.cpp.
 
 void MobManager::GenerateThiefTruck() {
     if (_bossSpawned) return;
@@ -559,8 +540,4 @@ void MobManager::GenerateThiefTruck() {
     if (ExplotionManager* em = ExplotionManager::instance(); em && truck)
         em->MissileExplotionInitiation(truck->transform().position() + kv::Vec3(0, 0, 10));
     _bossSpawned = true;
-}
-
-void MobManager::GenerateGoldRun() {
-    EndFightAfterTimer(_goldRunSpawned, "GoldRunEnds");
 }

@@ -95,8 +95,18 @@ void RegisterMobComponents() {
     ComponentRegistry::Register<ChopperBehavior>("ChopperBehavior")
         .Field("lifeTime", &ChopperBehavior::lifeTime);
     ComponentRegistry::Register<PlaneMovement>("PlaneMovement").Field("lifeTime", &PlaneMovement::lifeTime);
-    ComponentRegistry::Register<ThiefTruckMovement>("ThiefTruckMovement");
-    ComponentRegistry::Register<TatianaMovement>("TatianaMovement");
-    ComponentRegistry::Register<GoldRunTruck>("GoldRunTruck").Field("velocity", &GoldRunTruck::_velocity);
+    using TT = ThiefTruckMovement;
+    ComponentRegistry::Register<ThiefTruckMovement>("ThiefTruckMovement")
+        .Field("nitroObject", &TT::nitroObject)
+        .Field("currentTrack", static_cast<int TT::*>(&TT::currentTrack))
+        .Field("velocity", static_cast<float TT::*>(&TT::_velocity));
+    using TA = TatianaMovement;
+    ComponentRegistry::Register<TatianaMovement>("TatianaMovement")
+        .Field("currentTrack", static_cast<int TA::*>(&TA::currentTrack))
+        .Field("velocity", static_cast<float TA::*>(&TA::_velocity));
+    ComponentRegistry::Register<GoldRunTruck>("GoldRunTruck")
+        .Field("velocity", &GoldRunTruck::_velocity)
+        .Field("interval", &GoldRunTruck::interval)
+        .Field("currentTrack", &GoldRunTruck::currentTrack);
     ComponentRegistry::Register<ExplotionManager>("ExplotionManager");
 }

@@ -484,7 +484,17 @@ kv::Routine PlayerManager::FinishCareer(float time) {
     if (CarMovement* cm = carMovement()) cm->setSteerBlock(true);
     co_await kv::WaitForSeconds(2);
     if (playerIsKilled) co_return;
+    CareerSucceeded();
     Raise(MenuLeveLEventHandlerType::SUCCESSFUL_LEVEL_AT_CAREER);
+}
+
+void PlayerManager::CareerSucceeded() {
+    careerSucceeded_ = true;
+    // The next mission opens, and the run is banked now (once: the way out saves nothing more).
+    if (Level* level = LevelsManager::currentLevel(); level && level->type == Level::LevelType::career)
+        if (Level* next = LevelsManager::Find(Level::LevelType::career, level->id + 1))
+            next->SetLevel_accesible(1);
+    Save();
 }
 
 void PlayerManager::Respawn() {

@@ -94,6 +94,8 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     // The car template the run drives (after Start); null when the catalogue has none.
     kv::SceneObject* currentCarTemplate() const { return carPrefab.get(); }
     bool saved() const { return saved_; }
+    // The career mission was won in this run (its success menu opened).
+    bool careerSucceeded() const { return careerSucceeded_; }
 
     void Awake() override;
     void Start() override;
@@ -110,10 +112,12 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     kv::Routine DestroyAndCreate();
     kv::Routine DestroyAtCareer();
     kv::Routine FinishCareer(float time);
+    void CareerSucceeded();
     kv::Routine ShowChestMultiplierLater();
 
     kv::Handle<WorldManager> world_;
     kv::Handle<CarMovement> carMovement_;
     bool saved_ = false;
     bool finishing_ = false;
+    bool careerSucceeded_ = false;
 };
