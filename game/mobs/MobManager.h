@@ -111,6 +111,13 @@ class MobManager : public SingletonBehaviour<MobManager> {
     void AddTruck(int track, bool trailer, bool dropping, float generationOffsetMultipler);
     void AddPolice(int track, float generationOffsetMultipler);
     void AddStationaryChest(ChestType kind, int side, int count);
+    // The sequences' frame work, public for tests.
+    void GeneratePursuit();
+    void FinishPursuit();
+    void GenerateThiefTruck();
+    void GenerateGoldRun();
+    void GoldRunObstacles();
+    void GoldRunTruckPhase();
 
     void Awake() override;
     void OnEnable() override;
@@ -130,13 +137,7 @@ class MobManager : public SingletonBehaviour<MobManager> {
     void GenerateTestPolice();
     void GenerateStationaryChests();
     void GenerateSuperBoss();
-    void GeneratePursuit();
-    void FinishPursuit();
     kv::Routine RandomSin();
-    void GenerateThiefTruck();
-    void GenerateGoldRun();
-    void GoldRunObstacles();
-    void GoldRunTruckPhase();
     void PlaceObstacle(int lane, float spread, float& z);
     bool LaneDue(int i) const;
     float NextInterval(int track, float factor) const;

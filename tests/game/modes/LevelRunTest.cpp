@@ -143,8 +143,9 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
         GamemodeManager* gm = GamemodeManager::instance();
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(gm->currentScenario(), c.scenario);
-        if (!won)
+        if (!won) {
             EXPECT_GE(engine.clock().time, seconds - 1) << "the run froze after " << frames << " frames";
+        }
         if (std::string(c.levelText).rfind("career", 0) == 0) {
             EXPECT_TRUE(won) << "the mission was not won";
         }

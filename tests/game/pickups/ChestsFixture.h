@@ -24,8 +24,19 @@ class ChestsTest : public TrafficTest {
     kv::BoxCollider* carCollider = nullptr;
     kv::Rigidbody* carBody = nullptr;
 
+    // A test that needs the player manager's own routines (the career finish) runs it.
+    virtual bool RunPlayer() const { return false; }
+
     void SetUp() override {
         TrafficTest::SetUp();
+        if (RunPlayer()) {
+            // Woken before the test car has its driving model, which it would take for a stray car.
+            pm->gameObject().SetActive(true);
+            Frames(1);
+            if (kv::SceneObject* own = pm->player.get(); own && own != car) engine.Destroy(own);
+            pm->player = car;
+            Frames(1);
+        }
         ChestBehaviour::crane = false;
         GenerateChests::generateOnlyGold = false;
         PlayerManager::Score::ClearScore();
