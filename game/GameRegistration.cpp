@@ -14,6 +14,7 @@
 #include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
+#include "game/world/WorldPropsRegistration.h"
 #include "game/world/WorldRegistration.h"
 
 // Each subsystem adds its registration call here, one line each.
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
     RegisterCameraComponents();
     RegisterGarageComponents();
     RegisterPickupComponents();
+    RegisterWorldPropsComponents();
 }
 
 void InstallGameContent(kv::Engine& engine) {
@@ -44,4 +46,5 @@ void InstallGameContent(kv::Engine& engine) {
     InstallModesContent(engine);
     InstallWorldContent(engine);
     InstallPickupTemplates(engine);
+    InstallWorldPropsContent(engine);
 }

@@ -63,10 +63,7 @@ bool ChestBehaviour::IsCar(const kv::SceneObject& o) {
 }
 
 bool ChestBehaviour::ShieldOn() {
-    PlayerManager* pm = Player();
-    Parametrs* p = pm ? pm->parametrs() : nullptr;
-    ShieldInLevel* s = p ? p->shield.get() : nullptr;
-    return s && s->shieldOn;
+    return ShieldInLevel::PlayerShielded();
 }
 
 // ---- set-ups ----

@@ -34,6 +34,8 @@ TEST_F(ChestsTest, EveryKindActsOnARealContact) {
     for (const Case& k : cases) {
         SCOPED_TRACE(int(k.type) * 10 + int(k.shieldOn));
         shield->shieldOn = k.shieldOn;
+        shield->time = 100;
+        shield->gameObject().SetActive(k.shieldOn);
         pm->_damage = k.damageBefore;
         GameSettings::health(0);
         const int score0 = PlayerManager::Score::value();

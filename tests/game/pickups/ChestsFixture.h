@@ -57,7 +57,8 @@ class ChestsTest : public TrafficTest {
         params->set_enabled(false);
         params->handling = 5;
         params->damageResistance = 1;
-        shield = car->AddComponent<ShieldInLevel>();
+        // The bubble is an object of its own under the car (it hides itself when made).
+        shield = engine.CreateObject("Shield", &car->transform())->AddComponent<ShieldInLevel>();
         params->shield = shield;
         pm->_parametrs = params;
         pm->Nitro.boostCapacity = 10;
