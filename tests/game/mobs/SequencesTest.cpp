@@ -4,11 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/PrefsStore.h"
 #include "game/mobs/GoldRunTruck.h"
 #include "game/mobs/PoliceMovement.h"
 #include "game/mobs/TatianaMovement.h"
 #include "game/mobs/ThiefTruckMovement.h"
 #include "game/modes/GamemodeManager.h"
+#include "game/modes/LevelsManager.h"
 #include "game/pickups/ChestsFixture.h"
 
 // The spawner's sequences on a small scene: the chests' test scene with a running player
@@ -196,4 +198,31 @@ TEST_F(GoldRunCatchTest, ThreeCatchesBringTatianaAtTheSecondAndThenTheFinish) {
 
 TEST_F(GoldRunCatchTest, AWreckInTheFinishWindowOpensNoSuccess) {
     RunCatches(true);
+}
+
+TEST_F(SequencesTest, WithTheThiefTruckHiddenThePursuitMissionIsStillWon) {
+    std::string error;
+    ASSERT_NE(LevelsManager::SelectFromCommandLine("career:0", error), nullptr) << error;
+    kv::PrefsStore::Instance().SetInt(GamemodeManager::HidePursuitJokerKey, 1);
+    kv::SceneObject* o = engine.CreateObject("GamemodeManager");
+    o->SetActive(false);
+    auto* gm = o->AddComponent<GamemodeManager>();
+    o->SetActive(true);
+    gm->set_enabled(false);  // its timeline is not under test here
+    ASSERT_TRUE(gm->hidePursuitJoker());
+    mm->PursuitTimer = 1;
+    mm->targetGenerationMode = GenerationMode::Pursuit;
+    Seconds(1.5f);
+    EXPECT_TRUE(mm->_isGenerationFinish);
+    Seconds(12.5f);
+    EXPECT_TRUE(pm->careerSucceeded());
+    ASSERT_NE(LevelsManager::SelectFromCommandLine("endless:0", error), nullptr) << error;
+}
+
+TEST_F(GoldRunCatchTest, TatianaLeavesAfterThirteenSecondsAndFreesTheBossSlot) {
+    RunCatches(false);
+    EXPECT_TRUE(mm->_bossSpawned || engine.FindObjectOfType<TatianaMovement>() == nullptr);
+    Seconds(14);
+    EXPECT_EQ(engine.FindObjectOfType<TatianaMovement>(), nullptr);
+    EXPECT_FALSE(mm->_bossSpawned);
 }
