@@ -59,8 +59,10 @@ std::string RunSummary::Line() const {
     }
     s << "} powerups={phantom:" << (powerupsUsed.count("phantom") ? powerupsUsed.at("phantom") : 0)
       << ",shield:" << (powerupsUsed.count("shield") ? powerupsUsed.at("shield") : 0) << "}";
-    s << " stars=" << stars << " career_success=" << (careerSuccess ? "true" : "false")
-      << " errors=" << logErrors;
+    s << " stars=" << stars << " chopper=" << bosses.chopperDefeated << "/" << bosses.chopperSpawned
+      << " plane=" << bosses.planeDefeated << "/" << bosses.planeSpawned
+      << " missiles=" << bosses.missilesFired << " missile_hits=" << bosses.missileHits
+      << " career_success=" << (careerSuccess ? "true" : "false") << " errors=" << logErrors;
     if (signal) s << " interrupted=" << signal;
     if (stoodStill) s << " stood_still={" << stoodStill->Line() << "}";
     return s.str();
@@ -86,6 +88,12 @@ std::string RunSummary::Json() const {
     j["stars"] = stars;
     j["career_success"] = careerSuccess;
     j["career_stars"] = careerStars;
+    j["bosses"] = {
+        {"chopper", {{"spawned", bosses.chopperSpawned}, {"defeated", bosses.chopperDefeated}}},
+        {"plane", {{"spawned", bosses.planeSpawned}, {"defeated", bosses.planeDefeated}}},
+        {"missiles_fired", bosses.missilesFired},
+        {"missile_hits", bosses.missileHits},
+    };
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
     j["interrupted"] = signal != 0;
@@ -117,6 +125,24 @@ void RunTracker::Frame(kv::Engine& engine) {
             lastMobs_ = mm;
         }
         police_ = policeBefore_ + mm->policeSpawned;
+        const MobManager::AirBossTally& t = mm->airBosses;
+        const auto& was = bossesNow_;
+        // A new level scene's spawner (it may reuse the old one's address) counts from zero.
+        const bool fresh = t.chopperSpawned + t.planeSpawned + t.missilesFired <
+                           was.chopperSpawned + was.planeSpawned + was.missilesFired;
+        if (mm != lastSpawner_ || fresh) {
+            auto& d = bossesDone_;
+            const auto& n = bossesNow_;
+            d.chopperSpawned += n.chopperSpawned;
+            d.chopperDefeated += n.chopperDefeated;
+            d.planeSpawned += n.planeSpawned;
+            d.planeDefeated += n.planeDefeated;
+            d.missilesFired += n.missilesFired;
+            d.missileHits += n.missileHits;
+            lastSpawner_ = mm;
+        }
+        bossesNow_ = {t.chopperSpawned, t.chopperDefeated, t.planeSpawned,
+                      t.planeDefeated,  t.missilesFired,   t.missileHits};
     }
     if (ChestManager* cm = ChestManager::instance()) {
         static const char* const kKinds[] = {"explosive",  "health",       "boost", "damage", "gold",
@@ -190,4 +216,8 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.careerSuccess = careerSuccess_;
     out.careerStars = careerStars_;
     out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
+    const auto &d = bossesDone_, &n = bossesNow_;
+    out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,
+                  d.planeSpawned + n.planeSpawned,     d.planeDefeated + n.planeDefeated,
+                  d.missilesFired + n.missilesFired,   d.missileHits + n.missileHits};
 }

@@ -45,6 +45,13 @@ struct RunSummary {
     bool careerSuccess = false;
     int careerStars = 0;                      // the stars of the won mission's run
     std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
+    // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
+    // they gave the car.
+    struct Bosses {
+        int chopperSpawned = 0, chopperDefeated = 0;
+        int planeSpawned = 0, planeDefeated = 0;
+        int missilesFired = 0, missileHits = 0;
+    } bosses;
     bool profileWritten = false;
     int logErrors = 0;
     int signal = 0;                       // the stop signal that ended the run, 0 if none
@@ -79,4 +86,8 @@ class RunTracker {
     long long policeBefore_ = 0;
     bool careerSuccess_ = false;
     int careerStars_ = 0;
+    // The air-boss tallies of spawners already gone (a new run loads a new level scene) and of
+    // the current one.
+    RunSummary::Bosses bossesDone_, bossesNow_;
+    const void* lastSpawner_ = nullptr;
 };

@@ -78,6 +78,13 @@ class MobManager : public SingletonBehaviour<MobManager> {
     long long trucksSpawned = 0;
     long long policeSpawned = 0;
     long long obstaclesPlaced = 0;  // gold-run obstacle chests
+    // The air bosses of this scene and their missiles (for run summaries).
+    struct AirBossTally {
+        int chopperSpawned = 0, chopperDefeated = 0;
+        int planeSpawned = 0, planeDefeated = 0;
+        int missilesFired = 0, missileHits = 0;
+    };
+    AirBossTally airBosses;
 
     // State of the pursuit and gold-run sequences.
     bool _pursuitSpawned = false;
