@@ -9,11 +9,13 @@
 // would.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "app/MenuPilot.h"
 #include "engine/core/Random.h"
+#include "engine/math/Math.h"
 
 namespace kv {
 class Engine;
@@ -33,6 +35,8 @@ class Autopilot {
     void Steer();
     enum class Answer { Pressed, Waiting, Nothing };
     Answer AnswerWindow(kv::SceneObject* window);
+    void AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, std::array<bool, 4>& beside);
+    bool SeekChests(const std::array<float, 4>& clear, const std::array<bool, 4>& beside, int lane);
 
     kv::Rng rng_;
     std::string level_;

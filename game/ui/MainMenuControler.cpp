@@ -133,7 +133,7 @@ void MainMenuControler::LoadNotificationCamera() {
 }
 
 void MainMenuControler::NeedMoreCash(const std::string& action) {
-    SWRVE_EventsManager::UiEvent("need_more_cash.enter", {{"action", action}});
+    SWRVE_EventsManager::UiEventWithPayload({{"action", action}}, "need_more_cash.enter");
     ChangeMenuCamera(IdOf(NeedMoreCashCamera, 0), false);
 }
 

@@ -28,7 +28,7 @@ void MusicONOFF::Init() {
 
 void MusicONOFF::OnChange() {
     bool on = !music();
-    SWRVE_EventsManager::UiEvent(on ? "music.turn_on" : "music.turn_off");
+    SWRVE_EventsManager::Music(on);
     AudioSettings::SetMusic(on);  // stores it and raises the change
     if (ButtonSwitcher* b = button.get()) b->Change(on);
 }

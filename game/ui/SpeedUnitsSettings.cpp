@@ -23,7 +23,7 @@ void VibrationsOnOf::OnChange() {
     bool on = !GameSettings::vibration();
     GameSettings::vibration() = on;
     if (ButtonSwitcher* b = button.get()) b->Change(on);
-    SWRVE_EventsManager::UiEvent(on ? "vibration.turn_on" : "vibration.turn_off");
+    SWRVE_EventsManager::Vibration(on);
     GameSettings::saveControl();
 }
 

@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "game/GameRegistration.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/analytics/SWRVE_EventsManager.h"
 #include "game/camera/MainMenuCameraManager.h"
 #include "game/modes/LevelsManager.h"
@@ -29,11 +30,21 @@
 #include "game/ui/Notification.h"
 #include "prefs/TempDir.h"
 
+// Keeps the names of the events the game sends.
+struct RecordingAnalytics : IAnalyticsClient {
+    std::vector<std::string>* events = nullptr;
+    bool isInitialised() const override { return true; }
+    void sendEvent(const std::string& name, const AnalyticsPayload*) override { events->push_back(name); }
+    void userUpdate(const AnalyticsPayload&) override {}
+    void currencyGiven(const std::string&, int) override {}
+};
+
 class MenuTest : public ::testing::Test {
   protected:
+    RecordingAnalytics recorder;
     kv::test::TempDir dir;
     std::unique_ptr<kv::Engine> engine;
-    std::vector<std::string> events;  // interface events sent, in order
+    std::vector<std::string> events;  // events sent, in order
 
     void SetUp() override { Open(); }
 
@@ -48,9 +59,9 @@ class MenuTest : public ::testing::Test {
         kv::Input::Reset();
         kv::Random::InitState(3);
         MainMenuControler::random = [] { return kv::Random::value(); };
-        SWRVE_EventsManager::uiObserver() = [this](const std::string& n, const auto&) {
-            events.push_back(n);
-        };
+        recorder.events = &events;
+        AnalyticsRuntime::SetClient(&recorder);
+        SWRVE_EventsManager::Inicialized = true;
         if (before) before();
         RegisterGameComponents();
         engine = std::make_unique<kv::Engine>();
@@ -68,7 +79,8 @@ class MenuTest : public ::testing::Test {
 
     void Close() {
         engine.reset();
-        SWRVE_EventsManager::uiObserver() = nullptr;
+        AnalyticsRuntime::SetClient(nullptr);
+        SWRVE_EventsManager::Reset();
         MainMenuControler::pendingCashReward = MainMenuControler::pendingHealthReward = 0;
         kv::Input::Reset();
         LevelsManager::CurrentMode() = LevelMode::Endless();
@@ -125,7 +137,8 @@ class MenuTest : public ::testing::Test {
         }
         FAIL() << "the notifications never ended";
     }
+    // An interface event of the menu, by the name the menu gives it.
     bool Sent(const std::string& name) const {
-        return std::find(events.begin(), events.end(), name) != events.end();
+        return std::find(events.begin(), events.end(), "ui.main_menu." + name) != events.end();
     }
 };

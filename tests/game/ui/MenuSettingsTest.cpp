@@ -61,7 +61,7 @@ TEST_F(SettingsTest, MusicAndSoundAreStoredReadBackAndAppliedAtOnce) {
     Tap(Row("SoundSwitch"));
     EXPECT_EQ(kv::PrefsStore::Instance().GetInt("sound", -1), 0);
     EXPECT_TRUE(effect->mute);
-    EXPECT_TRUE(Sent("music.turn_off"));
+    EXPECT_NE(std::find(events.begin(), events.end(), "ui.music.turn_off"), events.end());
 
     // A new start reads both back, and the switches show them.
     Close();
