@@ -2,7 +2,9 @@
 // with the player's own commands (lane changes away from traffic and bosses, nitro on open road).
 // When a window stops the run it answers it as a player would: a continue through the repair
 // button while there are health packs, a refill at the pump, else leaving for the menu, from
-// where it starts the level again, so a headless run lasts as long as it is asked to.
+// where it starts the level again, so a headless run lasts as long as it is asked to. After a
+// few minutes of driving it leaves the run itself, through the pause button and Exit. It waits
+// out the splash, and follows the tutorial's cards with the inputs they ask for.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,8 @@ class Autopilot {
 
   private:
     void Steer();
+    // Gives the input the tutorial's card asks for; true when it steered this frame.
+    bool FollowTutorial(float realStep);
     void AnswerWindow(kv::SceneObject* window);
 
     kv::Rng rng_;
@@ -34,4 +38,8 @@ class Autopilot {
     const void* lastWindow_ = nullptr;
     int answers_ = 0;  // answers given to the current window
     int restarts_ = 0;
+    float driven_ = 0;  // real seconds driven in this run, windows not counted
+    bool leaving_ = false;
+    int tutorialStep_ = -1;
+    float tutorialRead_ = 0;  // real seconds the current tutorial step has been up
 };

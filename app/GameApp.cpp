@@ -121,10 +121,10 @@ int GameApp::Run() {
     std::string startError;
     bool levelSeen = false;
     auto levelAsked = std::chrono::steady_clock::now();
-    // The autopilot drives, so with no level named it starts the first endless level rather than
-    // waiting in the main menu.
+    // With no level named the game starts at the splash like a player's; the autopilot then
+    // drives the first endless level from the menu.
     std::string level = o.level.empty() && o.autoplay ? "endless:0" : o.level;
-    if (!GameStart::Begin(level, startError)) {
+    if (!GameStart::Begin(o.level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
         return 1;
     }

@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/Achievements.h"
+#include "game/modes/Tutorial.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -46,12 +48,26 @@ std::string RunSummary::Json() const {
     j["stars"] = stars;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
+    j["achievements"] = achievements;
+    j["tutorial_shown"] = tutorialShown;
+    j["scenes"] = scenes;
     return j.dump(2);
 }
 
 void RunTracker::Frame(kv::Engine& engine) {
-    (void)engine;
-    if (MobManager* mm = MobManager::instance()) trucks_ = std::max(trucks_, mm->trucksSpawned);
+    if (engine.activeScene().handle != sceneHandle_) {
+        sceneHandle_ = engine.activeScene().handle;
+        scenes_.push_back(engine.activeSceneName());
+    }
+    if (MobManager* mm = MobManager::instance()) {
+        // Every level has its own spawner: bank the last one's count when a new one comes up.
+        if (mm != lastMobs_) {
+            trucksBanked_ += trucks_;
+            trucks_ = 0;
+            lastMobs_ = mm;
+        }
+        trucks_ = std::max(trucks_, mm->trucksSpawned);
+    }
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
     bool killed = pm->killed();
@@ -89,9 +105,12 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.distance = distance_;
     out.wrecks = wrecks_;
     out.continues = continues_;
-    out.trucksSpawned = trucks_;
+    out.trucksSpawned = trucksBanked_ + trucks_;
     out.hitsByKind = {{"side", side_ + curSide_}, {"rear", rear_ + curRear_}, {"front", front_ + curFront_}};
     out.score = PlayerManager::Score::value();
     out.cashEarned = GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    out.achievements = Achievements::EarnedTitles();
+    out.tutorialShown = Tutorial::StartedThisSession() > 0;
+    out.scenes = scenes_;
 }

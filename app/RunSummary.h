@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kv {
 class Engine;
@@ -26,6 +27,9 @@ struct RunSummary {
     int stars = 0;
     bool profileWritten = false;
     int logErrors = 0;
+    std::vector<std::string> achievements;  // titles earned, stored or not yet
+    bool tutorialShown = false;
+    std::vector<std::string> scenes;  // the scenes in the order they came up, repeats included
 
     std::string Line() const;
     std::string Json() const;
@@ -47,5 +51,9 @@ class RunTracker {
     int continues_ = 0;
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
-    long long trucks_ = 0;
+    long long trucks_ = 0;                          // spawned by the current level's spawner
+    long long trucksBanked_ = 0;                    // by the spawners of earlier levels
+    const void* lastMobs_ = nullptr;
+    std::vector<std::string> scenes_;
+    int sceneHandle_ = -1;
 };

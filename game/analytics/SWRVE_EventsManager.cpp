@@ -16,3 +16,4 @@ void SWRVE_EventsManager::Crash() {}
 void SWRVE_EventsManager::OutOfHealthToContinue() {}
 void SWRVE_EventsManager::OutOfGas() {}
 void SWRVE_EventsManager::OutOfGasFirstTime() {}
+void SWRVE_EventsManager::Tutorial(int step) { (void)step; }

@@ -25,4 +25,6 @@ class SWRVE_EventsManager {
     static void OutOfHealthToContinue();
     static void OutOfGas();
     static void OutOfGasFirstTime();
+    // The tutorial's steps: 0 it starts, 1 its middle, 2 it ends.
+    static void Tutorial(int step);
 };

@@ -1,6 +1,7 @@
 // A stand-in for the main menu's level choice and play button, until the menu is built: keys 1-3
-// choose endless level 0-2, keys 4-6 career mission 0-2, and Enter, Space, a tap or a click runs
-// the chosen level through the loading scene. An optional text object shows the choice.
+// choose endless level 0-2, keys 4-6 career mission 0-2, A opens the achievements screen, and
+// Enter, Space, a tap or a click runs the chosen level through the loading scene. An optional text
+// object shows the choice. Its start is the menu's start, when the new achievements are saved.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -23,5 +24,6 @@ class MenuQuickStart : public kv::Component {
     void Choose(bool career, int id);
     void Refresh();
     bool started_ = false;
+    bool screenWasOpen_ = false;
     float waited_ = 0;
 };

@@ -1,5 +1,9 @@
 #include "game/ui/MainMenuControler.h"
 
-void MainMenuControler::checkAchievements() {}
+#include "game/modes/Achievements.h"
+
+void MainMenuControler::checkAchievements() {
+    Achievements::SaveNewAchievements();
+}
 
 void MainMenuControler::Back() {}

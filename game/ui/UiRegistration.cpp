@@ -5,7 +5,6 @@
 #include "game/modes/TimeCountDigitInst.h"
 #include "game/modes/TimeManager.h"
 #include "game/modes/TotalGamesTimer.h"
-#include "game/modes/Tutorial.h"
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
@@ -191,7 +190,6 @@ void RegisterUiComponents() {
         .Field("run", &TimeCountDigitInst::run)
         .Field("_lerp", &TimeCountDigitInst::_lerp);
     ComponentRegistry::Register<TotalGamesTimer>("TotalGamesTimer").Field("timer", &TotalGamesTimer::timer);
-    ComponentRegistry::Register<Tutorial>("Tutorial").Field("tutorialObjects", &Tutorial::tutorialObjects);
 }
 
 void InstallUiContent(kv::Engine& engine) {

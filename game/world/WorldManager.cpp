@@ -74,6 +74,14 @@ bool WorldManager::ValidGroup(int group) const {
 void WorldManager::Awake() {
     ChestBehaviour::crane = false;
     PartParametrs::ResetCounter();
+    // Segment templates outlive the level: ids a previous level handed out mean nothing here.
+    for (const PrefabList& list : PrefabLists)
+        for (const PrefabPrototype& proto : list.lista)
+            if (kv::SceneObject* prefab = proto.Prefab.get())
+                if (auto* pp = prefab->GetComponent<PartParametrs>()) {
+                    pp->_id = -1;
+                    pp->setUp = false;
+                }
     configured_ = true;
     listaListPartContainer.reserve(PrefabLists.size());
     for (const PrefabList& list : PrefabLists) {
