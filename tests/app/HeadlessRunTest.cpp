@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -59,6 +60,15 @@ TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
     EXPECT_EQ(s["log_errors"].get<int>(), 0);
     EXPECT_TRUE(fs::exists(a / "prefs.db"));
     EXPECT_NE(r1.stdoutText.find("korvane: level="), std::string::npos);
+    // A fresh profile starts at the splash, drives a first run with the tutorial from the menu and
+    // comes back to the menu.
+    std::vector<std::string> scenes = s["scenes"].get<std::vector<std::string>>();
+    ASSERT_GE(scenes.size(), 5u);
+    EXPECT_EQ(
+        std::vector<std::string>(scenes.begin(), scenes.begin() + 5),
+        (std::vector<std::string>{"splash", "main_menu", "loadingScene", "level_fast_road", "main_menu"}));
+    EXPECT_TRUE(s["tutorial_shown"].get<bool>());
+    EXPECT_TRUE(s["achievements"].is_array());
 
     Result r2 = RunKorvane(args, b);
     ASSERT_EQ(r2.exitCode, 0);
