@@ -413,7 +413,10 @@ SceneObject* BuildOnHideHud(Builder& b, SceneObject* root) {
 void BuildTutorialOverlay(Builder& b, SceneObject* node) {
     auto* tutorial = node->AddComponent<Tutorial>();
     SceneObject* card = b.Panel(node, "Card", {0, 0, 0.3f}, {9.6f, 1.9f}, Palette::Panel, 0.35f);
-    b.Anchor(card, {0, 1}, {0, 2.55f}, 9.8f);
+    ScreenAnchor* at = b.Anchor(card, {0, 1}, {0, -2.75f}, 9.8f);
+    // Below the counters, which take the top of a narrow screen.
+    at->usePortraitOffset = true;
+    at->portraitOffset = {0, -5.1f};
     b.Panel(card, "Rim", {0, 0, 0.02f}, {9.8f, 2.1f}, Palette::WindowRim, 0.4f, -1);
     tutorial->caption = b.Text(card, "Caption", "", {0.6f, 0.3f, -0.05f}, 0.4f);
     tutorial->hint =

@@ -133,6 +133,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ScreenAnchor>("ScreenAnchor")
         .Field("anchor", &ScreenAnchor::anchor)
         .Field("offset", &ScreenAnchor::offset)
+        .Field("usePortraitOffset", &ScreenAnchor::usePortraitOffset)
+        .Field("portraitOffset", &ScreenAnchor::portraitOffset)
         .Field("fitWidth", &ScreenAnchor::fitWidth)
         .Field("baseScale", &ScreenAnchor::baseScale)
         .Field("view", &ScreenAnchor::view);
