@@ -9,6 +9,7 @@
 #include "game/modes/LoadLevelAsynchronic.h"
 #include "game/modes/MenuQuickStart.h"
 #include "game/modes/SPLASH.h"
+#include "game/modes/SplashNew.h"
 #include "game/modes/StarsHardness.h"
 #include "game/modes/Tutorial.h"
 
@@ -52,6 +53,13 @@ void RegisterModesComponents() {
         .Field("lightTarget", &SPLASH::lightTarget)
         .Field("phaseSeconds", &SPLASH::phaseSeconds)
         .Field("nextScene", &SPLASH::nextScene);
+    ComponentRegistry::Register<SplashNew>("SplashNew")
+        .Field("bar", &SplashNew::bar)
+        .Field("Bar", &SplashNew::Bar)
+        .Field("TTPbutton", &SplashNew::TTPbutton)
+        .Field("TTP", &SplashNew::TTP)
+        .Field("nextScene", &SplashNew::nextScene);
+    ComponentRegistry::Register<SplashNewButton>("SplashNewButton").Field("splash", &SplashNewButton::splash);
     ComponentRegistry::Register<Tutorial>("Tutorial")
         .Field("tutorialObjects", &Tutorial::tutorialObjects)
         .Field("caption", &Tutorial::caption)

@@ -2,6 +2,7 @@
 // first runs in the real in-level interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "game/modes/LevelsFixture.h"
 #include "game/modes/LoadLevelAsynchronic.h"
 #include "game/modes/SPLASH.h"
+#include "game/modes/SplashNew.h"
 #include "game/modes/Tutorial.h"
 #include "game/player/ControllerManager.h"
 #include "game/ui/InterfaceFixture.h"
@@ -223,6 +225,50 @@ TEST_F(TutorialTest, ShownInTheFirstFourRunsOnly) {
         }
         EXPECT_EQ(Starts(), std::min(run, 4)) << run;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SplashTest, TheSplashWithAStartButtonLoadsTheMenuWhenTouched) {
+    SplashNew* s = nullptr;
+    kv::SceneObject *bar = nullptr, *fill = nullptr, *button = nullptr, *caption = nullptr;
+    engine.RegisterScene("splash_button", [&](kv::Engine& e, kv::Scene&) {
+        bar = e.CreateObject("Bar");
+        fill = e.CreateObject("Fill", &bar->transform());
+        button = e.CreateObject("Start");
+        caption = e.CreateObject("Caption");
+        s = e.CreateObject("Splash")->AddComponent<SplashNew>();
+        s->bar = bar;
+        s->Bar = fill;
+        s->TTPbutton = button;
+        s->TTP = caption;
+        bar->SetActive(false);
+        fill->transform().setLocalScale({0, 1, 1});
+        auto* b = button->AddComponent<SplashNewButton>();
+        b->splash = s;
+        return true;
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("splash_button"));
+    Seconds(3);  // it waits for the player
+    EXPECT_EQ(engine.activeSceneName(), "splash_button");
+    EXPECT_EQ(menuBuilds, 0);
+
+    button->GetComponent<SplashNewButton>()->OnTouch();
+    EXPECT_TRUE(bar->activeSelf());
+    EXPECT_FALSE(button->activeSelf());
+    EXPECT_FALSE(caption->activeSelf());
+    float widest = 0;
+    for (int i = 0; i < 10 && engine.activeSceneName() != "main_menu"; ++i) {
+        engine.Tick(1.f / 60);
+        if (engine.activeSceneName() == "splash_button")
+            widest = std::max(widest, fill->transform().localScale().x);
+    }
+    EXPECT_EQ(engine.activeSceneName(), "main_menu");
+    EXPECT_EQ(menuBuilds, 1);
+    EXPECT_GT(widest, 0.3f);
+    EXPECT_LE(widest, 1.f);
 }
 
 }  // namespace
