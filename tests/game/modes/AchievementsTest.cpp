@@ -73,6 +73,17 @@ TEST_F(AchievementsTest, AnAwardIsHeldInMemoryUntilTheMenuSavesIt) {
     EXPECT_EQ(Achievements::checkAndSet(9), 9);
 }
 
+TEST_F(AchievementsTest, AProfileResetForgetsTheAwardsInMemoryToo) {
+    engine->RegisterScene("main_menu", [](kv::Engine&, kv::Scene&) { return true; });
+    Achievements::checkAndSet(3);
+    Achievements::SaveNewAchievements();
+    Achievements::checkAndSet(4);  // not saved yet
+    GameSettings::reset();
+    EXPECT_TRUE(Earned().empty());
+    EXPECT_TRUE(Achievements::ListOfNewAchievementsId().empty());
+    EXPECT_EQ(Achievements::checkAndSet(3), 3);
+}
+
 TEST_F(AchievementsTest, AnIndexOutsideTheTableAwardsNothing) {
     for (int id : {-1, 22, 1000}) EXPECT_EQ(Achievements::checkAndSet(id), -1) << id;
     EXPECT_TRUE(Achievements::ListOfNewAchievementsId().empty());
