@@ -28,9 +28,7 @@ constexpr float kBesideBehind = 7.f;  // a vehicle this far behind still blocks 
 constexpr float kBesideAhead = 12.f;  // and this far ahead
 constexpr float kCommandGap = 0.3f;   // seconds between two steering commands
 constexpr float kRunSeconds = 300.f;  // seconds of driving before a run is left for the menu
-}  // namespace
 
-namespace {
 template <class T>
 T* FindIn(kv::SceneObject* root, const std::function<bool(T*)>& accept = {}) {
     for (T* t : root->GetComponentsInChildren<T>())
@@ -90,6 +88,11 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     // After a few minutes on the road, back to the menu through the pause menu, as a player
     // who has had enough of this run does.
     driven_ += realStep;
+    if (leaving_) {
+        // The pause button was pressed but no pause menu came (a pause still locked): again.
+        windowTime_ += realStep;
+        if (windowTime_ > 2.f) leaving_ = false;
+    }
     if (driven_ > kRunSeconds && gm && !leaving_) {
         if (auto* pause = FindIn<GameplayFlowButton>(gm->hud.get(), [](GameplayFlowButton* b) {
                 return b->type == GameplayFlowButtonType::Pause;

@@ -58,16 +58,11 @@ void RunTracker::Frame(kv::Engine& engine) {
     if (engine.activeScene().handle != sceneHandle_) {
         sceneHandle_ = engine.activeScene().handle;
         scenes_.push_back(engine.activeSceneName());
+        // Every level has its own spawner: bank what the last one spawned.
+        trucksBanked_ += trucks_;
+        trucks_ = 0;
     }
-    if (MobManager* mm = MobManager::instance()) {
-        // Every level has its own spawner: bank the last one's count when a new one comes up.
-        if (mm != lastMobs_) {
-            trucksBanked_ += trucks_;
-            trucks_ = 0;
-            lastMobs_ = mm;
-        }
-        trucks_ = std::max(trucks_, mm->trucksSpawned);
-    }
+    if (MobManager* mm = MobManager::instance()) trucks_ = std::max(trucks_, mm->trucksSpawned);
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
     bool killed = pm->killed();

@@ -53,7 +53,6 @@ class RunTracker {
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
     long long trucks_ = 0;                          // spawned by the current level's spawner
     long long trucksBanked_ = 0;                    // by the spawners of earlier levels
-    const void* lastMobs_ = nullptr;
     std::vector<std::string> scenes_;
     int sceneHandle_ = -1;
 };
