@@ -1,6 +1,8 @@
 // A bar of the achievements screen with its text on the same object. Type 0 shows the share of
 // achievements earned ("22.73% (5/22)"), type 1 the speed record against 200 units of speed
 // ("75.00%"); other types show nothing. The bar object's x scale is the fraction, never past 1.
+// Scene files cannot set `type` (the loader reads that key as the component's class): bars are
+// made in code, as the achievements screen's are.
 #pragma once
 
 #include <string>
