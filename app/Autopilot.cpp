@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/AutopilotPowerups.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -103,6 +104,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
             return;
         }
     }
+    UsePowerupsWhenTheyHelp(engine);
     if (FollowTutorial(realStep)) return;
     Steer();
 }

@@ -13,6 +13,7 @@
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/PowerupUse.h"
 #include "game/profile/GameSettings.h"
 
 std::string RunSummary::Line() const {
@@ -27,7 +28,9 @@ std::string RunSummary::Line() const {
         s << (first ? "" : ",") << k << ":" << v;
         first = false;
     }
-    s << "} stars=" << stars << " errors=" << logErrors;
+    s << "} powerups={phantom:" << (powerupsUsed.count("phantom") ? powerupsUsed.at("phantom") : 0)
+      << ",shield:" << (powerupsUsed.count("shield") ? powerupsUsed.at("shield") : 0) << "}";
+    s << " stars=" << stars << " errors=" << logErrors;
     return s.str();
 }
 
@@ -45,6 +48,7 @@ std::string RunSummary::Json() const {
     j["continues"] = continues;
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
+    j["powerups_used"] = powerupsUsed;
     j["stars"] = stars;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
@@ -105,6 +109,7 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.score = PlayerManager::Score::value();
     out.cashEarned = GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
     out.achievements = Achievements::EarnedTitles();
     out.tutorialShown = Tutorial::StartedThisSession() > 0;
     out.scenes = scenes_;

@@ -25,6 +25,7 @@ struct RunSummary {
     long long trucksSpawned = 0;
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
     bool profileWritten = false;
     int logErrors = 0;
     std::vector<std::string> achievements;  // titles earned, stored or not yet

@@ -18,6 +18,7 @@
 #include "game/mobs/CollisionLayers.h"
 #include "game/player/CarCenterOfMass.h"
 #include "game/player/CarCollisions.h"
+#include "game/player/CarExtras.h"
 #include "game/player/CarMovement.h"
 #include "game/player/Parametrs.h"
 #include "game/player/Smoke.h"
@@ -213,6 +214,7 @@ kv::SceneObject* BuildCar(kv::Engine& e, int index) {
     Emitter(smokeFx, {0.3f, 0.3f, 0.3f, 0.6f}, 20, 2, 1.2f, 0.8f);
     smokeFx->SetActive(false);
     smoke->smoke = smokeFx;
+    FitCarExtras(e, root, s.sports ? 1.13f : 1.5f);
     return root;
 }
 

@@ -20,6 +20,7 @@
 #include "game/pickups/ChestType.h"
 #include "game/world/PartLevel_ObstacleGeneration.h"
 #include "game/world/PartParametrs.h"
+#include "game/world/RoadsideProps.h"
 
 namespace {
 
@@ -341,6 +342,7 @@ kv::SceneObject* BuildSegment(kv::Engine& e, const Look& look, int group, int va
     }
     if (!solid.empty()) MeshChild(e, root, "scenery", solid, LookMaterial(look.key, false));
     if (!glow.empty()) MeshChild(e, root, "lights", glow, LookMaterial(look.key, true));
+    AddRoadsideProps(e, root, look.key, group, variant);
     return root;
 }
 
