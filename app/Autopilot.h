@@ -1,10 +1,12 @@
 // The autopilot of --autoplay: before each frame it reads the road ahead of the car and steers
 // with the player's own commands (lane changes away from traffic and bosses, nitro on open road).
-// When a window stops the run it answers it as a player would: a continue through the repair
-// button while there are health packs, a refill at the pump, else leaving for the menu, from
-// where it starts the level again, so a headless run lasts as long as it is asked to. After a
-// few minutes of driving it leaves the run itself, through the pause button and Exit. It waits
-// out the splash, and follows the tutorial's cards with the inputs they ask for.
+// When a window stops the run it answers it as a player would, pressing only buttons the window
+// shows: a continue through the repair button while there are health packs, a refill it can pay
+// for (or a free one), the wait for the free tank when it cannot pay, declining offers, going
+// back, and else leaving for the menu, from where it starts the level again, so a headless run
+// lasts as long as it is asked to.
+// After a few minutes of driving it leaves the run itself, through the pause button and Exit. It
+// waits out the splash, and follows the tutorial's cards with the inputs they ask for.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,8 @@ class Autopilot {
     void Steer();
     // Gives the input the tutorial's card asks for; true when it steered this frame.
     bool FollowTutorial(float realStep);
-    void AnswerWindow(kv::SceneObject* window);
+    enum class Answer { Pressed, Waiting, Nothing };
+    Answer AnswerWindow(kv::SceneObject* window);
 
     kv::Rng rng_;
     std::string level_;
@@ -37,6 +40,8 @@ class Autopilot {
     float menuTime_ = 0;    // real seconds spent outside a level
     const void* lastWindow_ = nullptr;
     int answers_ = 0;  // answers given to the current window
+    int presses_ = 0;  // buttons pressed since the car last drove
+    bool stuckWarned_ = false;
     int restarts_ = 0;
     float driven_ = 0;  // real seconds driven in this run, windows not counted
     bool leaving_ = false;

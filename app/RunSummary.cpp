@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/Achievements.h"
@@ -15,6 +16,29 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/PowerupUse.h"
 #include "game/profile/GameSettings.h"
+#include "game/ui/GuiManager.h"
+
+GameState GameState::Read(kv::Engine& engine) {
+    GameState g;
+    g.scene = engine.activeSceneName();
+    if (GuiManager* gm = GuiManager::instance())
+        if (kv::SceneObject* w = gm->currentPanel.get()) g.window = w->name;
+    g.timeScale = kv::Time::timeScale();
+    g.gameSeconds = kv::Time::timeAsDouble();
+    g.gas = GameSettings::gas();
+    g.cash = GameSettings::Cash();
+    g.health = GameSettings::health();
+    if (PlayerManager* pm = PlayerManager::instance()) g.killed = pm->killed();
+    return g;
+}
+
+std::string GameState::Line() const {
+    std::ostringstream s;
+    s << "scene=" << scene << " window=" << (window.empty() ? "none" : window) << " time_scale=" << timeScale
+      << " gas=" << gas << " cash=" << cash << " health=" << health << " killed=" << (killed ? 1 : 0)
+      << " game_seconds=" << gameSeconds;
+    return s.str();
+}
 
 std::string RunSummary::Line() const {
     std::ostringstream s;
@@ -31,6 +55,8 @@ std::string RunSummary::Line() const {
     s << "} powerups={phantom:" << (powerupsUsed.count("phantom") ? powerupsUsed.at("phantom") : 0)
       << ",shield:" << (powerupsUsed.count("shield") ? powerupsUsed.at("shield") : 0) << "}";
     s << " stars=" << stars << " errors=" << logErrors;
+    if (signal) s << " interrupted=" << signal;
+    if (stoodStill) s << " stood_still={" << stoodStill->Line() << "}";
     return s.str();
 }
 
@@ -52,6 +78,22 @@ std::string RunSummary::Json() const {
     j["stars"] = stars;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
+    j["interrupted"] = signal != 0;
+    j["signal"] = signal;
+    j["stood_still"] = stoodStill.has_value();
+    if (stoodStill) {
+        const GameState& g = *stoodStill;
+        j["stood_still_state"] = {{"scene", g.scene},
+                                  {"window", g.window},
+                                  {"time_scale", g.timeScale},
+                                  {"gas", g.gas},
+                                  {"cash", g.cash},
+                                  {"health", g.health},
+                                  {"killed", g.killed},
+                                  {"game_seconds", g.gameSeconds}};
+    } else {
+        j["stood_still_state"] = nullptr;
+    }
     j["achievements"] = achievements;
     j["tutorial_shown"] = tutorialShown;
     j["scenes"] = scenes;

@@ -4,12 +4,28 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kv {
 class Engine;
 }
+
+// Where the game stood at one moment: enough to tell which window or state held a run still.
+struct GameState {
+    std::string scene;
+    std::string window;  // the in-level window on screen; empty while playing or outside a level
+    double timeScale = 1;
+    double gas = 0;
+    int cash = 0;
+    int health = 0;
+    bool killed = false;
+    double gameSeconds = 0;
+
+    static GameState Read(kv::Engine& engine);
+    std::string Line() const;
+};
 
 struct RunSummary {
     std::string level;
@@ -28,6 +44,8 @@ struct RunSummary {
     std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
     bool profileWritten = false;
     int logErrors = 0;
+    int signal = 0;                         // the stop signal that ended the run, 0 if none
+    std::optional<GameState> stoodStill;    // where the run stood when it was ended for standing still
     std::vector<std::string> achievements;  // titles earned, stored or not yet
     bool tutorialShown = false;
     std::vector<std::string> scenes;  // the scenes in the order they came up, repeats included

@@ -224,6 +224,25 @@ TEST_F(FastRoadRunTest, AtACrawlALaneChangeDoesNotSendTheCarBackwards) {
     EXPECT_NEAR(pm->player->transform().position().x, CarMovement::TrackToX(0), 0.05f);
 }
 
+TEST_F(FastRoadRunTest, ALevelPlayedAgainInTheSameSessionBuildsTheSameRoad) {
+    Load(5);
+    WorldManager* first = WorldManager::instance();
+    ASSERT_TRUE(first && first->configured());
+    const size_t pools = first->enviroPrefabsContainers.size();
+    ASSERT_GT(pools, 1u);
+    kv::Log::ResetCounters();
+    // Another level in between, then the first again, as leaving a run for the menu does.
+    for (const char* scene : {"level_night", "level_fast_road"}) {
+        ASSERT_TRUE(engine->LoadSceneNow(scene));
+        WorldManager* w = WorldManager::instance();
+        ASSERT_TRUE(w && w->configured()) << scene;
+        for (int f = 0; f < 600; ++f) engine->Tick(kStep);
+        EXPECT_GT(w->enviroPrefabsContainers.size(), 1u);
+    }
+    EXPECT_EQ(WorldManager::instance()->enviroPrefabsContainers.size(), pools);
+    EXPECT_EQ(kv::Log::ErrorCount(), 0) << kv::Log::LastProblem();
+}
+
 TEST_F(FastRoadRunTest, TheSameSeedGivesTheSameRun) {
     const RunResult a = RunWithTraffic(7);
     const RunResult b = RunWithTraffic(7);
