@@ -6,9 +6,11 @@
 
 #include "engine/input/Input.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/Achievements.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/LoadLevelAsynchronic.h"
+#include "game/modes/SPLASH.h"
 #include "game/modes/TimeManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/DateTime.h"
@@ -21,6 +23,9 @@ void ResetProcessState() {
     LevelsManager::CurrentMode() = LevelMode::Endless();
     LevelsManager::last_level() = nullptr;
     LoadLevelAsynchronic::progress() = 0;
+    SPLASH::progress() = 0;
+    // Awards held in memory go; what the store holds (nothing, between tests) comes back.
+    Achievements::Restart();
     PlayerManager::Score::ClearScore();
     PlayerManager::ClearInstance();
     MobManager::ClearInstance();
