@@ -42,6 +42,13 @@ struct RunSummary {
     std::map<std::string, int> hitsByKind;
     int stars = 0;
     std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
+    // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
+    // they gave the car.
+    struct Bosses {
+        int chopperSpawned = 0, chopperDefeated = 0;
+        int planeSpawned = 0, planeDefeated = 0;
+        int missilesFired = 0, missileHits = 0;
+    } bosses;
     bool profileWritten = false;
     int logErrors = 0;
     int signal = 0;                         // the stop signal that ended the run, 0 if none
@@ -74,4 +81,8 @@ class RunTracker {
     long long trucksBanked_ = 0;                    // by the spawners of earlier levels
     std::vector<std::string> scenes_;
     int sceneHandle_ = -1;
+    // The air-boss tallies of spawners already gone (a new run loads a new level scene) and of
+    // the current one.
+    RunSummary::Bosses bossesDone_, bossesNow_;
+    const void* lastSpawner_ = nullptr;
 };

@@ -8,4 +8,5 @@ void Allerts::speedAllert(float speed, const std::string&) {
     Achievements::SpeedShown(int(GameSettings::returnSpeedInUnits(speed)));
 }
 void Allerts::ChestMultiplier() {}
+void Allerts::damageAllert() {}
 void Allerts::ClearAll() {}
