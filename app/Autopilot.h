@@ -9,10 +9,12 @@
 // waits out the splash, and follows the tutorial's cards with the inputs they ask for.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/math/Math.h"
 
 namespace kv {
 class Engine;
@@ -32,6 +34,8 @@ class Autopilot {
     bool FollowTutorial(float realStep);
     enum class Answer { Pressed, Waiting, Nothing };
     Answer AnswerWindow(kv::SceneObject* window);
+    void AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, std::array<bool, 4>& beside);
+    bool SeekChests(const std::array<float, 4>& clear, const std::array<bool, 4>& beside, int lane);
 
     kv::Rng rng_;
     std::string level_;

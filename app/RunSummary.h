@@ -39,8 +39,12 @@ struct RunSummary {
     int wrecks = 0;
     int continues = 0;
     long long trucksSpawned = 0;
+    long long policeSpawned = 0;
+    std::map<std::string, int> chestsCollected;  // by chest kind
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    bool careerSuccess = false;
+    int careerStars = 0;                      // the stars of the won mission's run
     std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
     // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
     // they gave the car.
@@ -81,6 +85,14 @@ class RunTracker {
     long long trucksBanked_ = 0;                    // by the spawners of earlier levels
     std::vector<std::string> scenes_;
     int sceneHandle_ = -1;
+    long long police_ = 0;
+    // Chests of scenes already left, and of the current one (a new scene starts its own counts).
+    std::map<std::string, int> chestsBefore_, chestsNow_;
+    const void* lastChests_ = nullptr;
+    const void* lastMobs_ = nullptr;
+    long long policeBefore_ = 0;
+    bool careerSuccess_ = false;
+    int careerStars_ = 0;
     // The air-boss tallies of spawners already gone (a new run loads a new level scene) and of
     // the current one.
     RunSummary::Bosses bossesDone_, bossesNow_;

@@ -10,3 +10,5 @@ void Allerts::speedAllert(float speed, const std::string&) {
 void Allerts::ChestMultiplier() {}
 void Allerts::damageAllert() {}
 void Allerts::ClearAll() {}
+void Allerts::goldAllert() {}
+void Allerts::nitroAllert() {}

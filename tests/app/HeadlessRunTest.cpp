@@ -70,6 +70,10 @@ TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
     EXPECT_GE(s["game_seconds"].get<double>(), 599.0);
     EXPECT_GT(s["distance"].get<double>(), 10000.0);
     EXPECT_GT(s["trucks_spawned"].get<long long>(), 50);
+    // The car earns its score from chests.
+    EXPECT_GT(s["chests_collected"]["gold"].get<int>(), 0);
+    EXPECT_GT(s["chests_collected"]["boost"].get<int>(), 0);
+    EXPECT_TRUE(s["police_spawned"].is_number());
     EXPECT_GT(s["top_speed_kmh"].get<double>(), 150.0);
     EXPECT_TRUE(s["profile_written"].get<bool>());
     EXPECT_EQ(s["log_errors"].get<int>(), 0);
