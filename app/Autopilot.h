@@ -7,6 +7,8 @@
 // lasts as long as it is asked to. With no level named it plays from the main menu instead: the
 // menu pilot goes through the post-run screens, chooses a level and presses play as a player
 // would.
+// After a few minutes of driving it leaves the run itself, through the pause button and Exit. It
+// waits out the splash, and follows the tutorial's cards with the inputs they ask for.
 #pragma once
 
 #include <array>
@@ -33,6 +35,8 @@ class Autopilot {
 
   private:
     void Steer();
+    // Gives the input the tutorial's card asks for; true when it steered this frame.
+    bool FollowTutorial(float realStep);
     enum class Answer { Pressed, Waiting, Nothing };
     Answer AnswerWindow(kv::SceneObject* window);
     void AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, std::array<bool, 4>& beside);
@@ -49,4 +53,8 @@ class Autopilot {
     bool stuckWarned_ = false;
     int restarts_ = 0;
     MenuPilot menu_;
+    float driven_ = 0;  // real seconds driven in this run, windows not counted
+    bool leaving_ = false;
+    int tutorialStep_ = -1;
+    float tutorialRead_ = 0;  // real seconds the current tutorial step has been up
 };

@@ -153,7 +153,7 @@ int GameApp::Run() {
     std::string startError;
     bool levelSeen = false;
     auto levelAsked = std::chrono::steady_clock::now();
-    // With no level named the game (and the autopilot) starts in the main menu.
+    // With no level named the game (and the autopilot) starts at the splash, then the main menu.
     const std::string& level = o.level;
     if (!GameStart::Begin(level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());

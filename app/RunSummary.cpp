@@ -11,6 +11,8 @@
 #include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/LevelsManager.h"
+#include "game/modes/Achievements.h"
+#include "game/modes/Tutorial.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
@@ -118,11 +120,20 @@ std::string RunSummary::Json() const {
     } else {
         j["stood_still_state"] = nullptr;
     }
+    j["achievements"] = achievements;
+    j["tutorial_shown"] = tutorialShown;
+    j["scenes"] = scenes;
     return j.dump(2);
 }
 
 void RunTracker::Frame(kv::Engine& engine) {
-    (void)engine;
+    if (engine.activeScene().handle != sceneHandle_) {
+        sceneHandle_ = engine.activeScene().handle;
+        scenes_.push_back(engine.activeSceneName());
+        // Every level has its own spawner: bank what the last one spawned.
+        trucksBanked_ += trucks_;
+        trucks_ = 0;
+    }
     if (MobManager* mm = MobManager::instance()) {
         trucks_ = std::max(trucks_, mm->trucksSpawned);
         // A new scene (its spawner may reuse the old one's address) starts counting from zero.
@@ -215,7 +226,7 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.distance = distance_;
     out.wrecks = wrecks_;
     out.continues = continues_;
-    out.trucksSpawned = trucks_;
+    out.trucksSpawned = trucksBanked_ + trucks_;
     out.policeSpawned = police_;
     out.chestsCollected = chestsBefore_;
     for (auto& [k, v] : chestsNow_) out.chestsCollected[k] += v;
@@ -237,4 +248,7 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,
                   d.planeSpawned + n.planeSpawned,     d.planeDefeated + n.planeDefeated,
                   d.missilesFired + n.missilesFired,   d.missileHits + n.missileHits};
+    out.achievements = Achievements::EarnedTitles();
+    out.tutorialShown = Tutorial::StartedThisSession() > 0;
+    out.scenes = scenes_;
 }

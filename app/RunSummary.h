@@ -61,8 +61,11 @@ struct RunSummary {
     bool profileWritten = false;
     int logErrors = 0;
     long long analyticsEvents = 0;
-    int signal = 0;                       // the stop signal that ended the run, 0 if none
-    std::optional<GameState> stoodStill;  // where the run stood when it was ended for standing still
+    int signal = 0;                         // the stop signal that ended the run, 0 if none
+    std::optional<GameState> stoodStill;    // where the run stood when it was ended for standing still
+    std::vector<std::string> achievements;  // titles earned, stored or not yet
+    bool tutorialShown = false;
+    std::vector<std::string> scenes;  // the scenes in the order they came up, repeats included
 
     std::string Line() const;
     std::string Json() const;
@@ -84,7 +87,10 @@ class RunTracker {
     int continues_ = 0;
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
-    long long trucks_ = 0;
+    long long trucks_ = 0;                          // spawned by the current level's spawner
+    long long trucksBanked_ = 0;                    // by the spawners of earlier levels
+    std::vector<std::string> scenes_;
+    int sceneHandle_ = -1;
     kv::Handle<kv::Component> lastRun_;  // the run state of the run being counted (gone: null)
     int runs_ = 0;
     std::vector<std::string> levels_;

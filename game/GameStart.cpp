@@ -17,7 +17,7 @@ bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
     AnalyticsRuntime::Start();
     ServicesRuntime::Start();
     if (!levelFlag.empty()) return Level::RunFromCommandLine(levelFlag, error);
-    for (const char* first : {"main_menu", "level_fast_road"}) {
+    for (const char* first : {"splash", "main_menu", "level_fast_road"}) {
         if (!e.HasScene(first)) continue;
         if (e.LoadSceneNow(first)) return true;
         error = std::string("the scene '") + first + "' could not be loaded (see the log)";

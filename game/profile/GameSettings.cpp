@@ -442,6 +442,7 @@ void GameSettings::reset() {
     Store().DeleteAll();
     // The profile in memory goes too, or the next save would write the old values back.
     Restart();
+    Achievements::Restart();
     SavePoint();
     if (kv::Engine* e = kv::Engine::CurrentOrNull()) e->LoadScene(LevelsManager::MainMenuName);
 }

@@ -36,10 +36,8 @@ void Allerts::speedAllert(float speed, const std::string& extra) {
     if (shown == lastVelocity) return;
     lastVelocity = shown;
     if (priority <= 1) Show(std::to_string(shown) + extra, 1);
-    // The speed achievements, in km/h or in MPH.
-    const int marks[][2] = {{115, 185}, {140, 225}, {155, 250}, {205, 330}};
-    for (int i = 0; i < 4; ++i)
-        if (shown == marks[i][0] || shown == marks[i][1]) Achievements::checkAndSet(i);
+    // The value the line shows, in the player's unit, is what the speed achievements compare.
+    Achievements::SpeedShown(shown);
 }
 
 void Allerts::ClearAll() {

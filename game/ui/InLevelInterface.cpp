@@ -450,6 +450,28 @@ SceneObject* BuildOnHideHud(Builder& b, SceneObject* root) {
     return strip;
 }
 
+// The tutorial's card under the top of the HUD, with an arrow per step that pulses while it waits.
+void BuildTutorialOverlay(Builder& b, SceneObject* node) {
+    auto* tutorial = node->AddComponent<Tutorial>();
+    SceneObject* card = b.Panel(node, "Card", {0, 0, 0.3f}, {9.6f, 1.9f}, Palette::Panel, 0.35f);
+    ScreenAnchor* at = b.Anchor(card, {0, 1}, {0, -2.75f}, 9.8f);
+    // Below the counters, which take the top of a narrow screen.
+    at->usePortraitOffset = true;
+    at->portraitOffset = {0, -5.1f};
+    b.Panel(card, "Rim", {0, 0, 0.02f}, {9.8f, 2.1f}, Palette::WindowRim, 0.4f, -1);
+    tutorial->caption = b.Text(card, "Caption", "", {0.6f, 0.3f, -0.05f}, 0.4f);
+    tutorial->hint =
+        b.Text(card, "Hint", "", {0.6f, -0.45f, -0.05f}, 0.28f, kv::TextAnchor::MiddleCenter, Palette::Muted);
+    for (const char* arrow : {"\u2190 \u2192", "\u2191", "\u2193"}) {
+        SceneObject* a = b.Node(card, "Arrow", {-4.0f, 0, -0.05f});
+        b.Text(a, "Glyph", arrow, {0, 0, 0}, 0.8f, kv::TextAnchor::MiddleCenter, Palette::Gold);
+        a->SetActive(false);
+        tutorial->stepObjects.push_back(a);
+    }
+    card->SetActive(false);
+    tutorial->tutorialObjects.push_back(card);
+}
+
 constexpr Vec2 kButton{3.6f, 1.0f};
 constexpr float kRow = -1.85f;
 
@@ -693,7 +715,7 @@ kv::SceneObject* Build(kv::Engine& engine) {
     auto* gui = root->AddComponent<GuiManager>();
 
     SceneObject* tut = b.Node(root, "Tutorial");
-    tut->AddComponent<Tutorial>();
+    BuildTutorialOverlay(b, tut);
     gui->tutorial = tut;
 
     SceneObject* hudRoot = BuildHud(b, root, gui, hud);

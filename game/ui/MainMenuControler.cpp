@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/analytics/SWRVE_EventsManager.h"
+#include "game/modes/Achievements.h"
 #include "game/camera/MainMenuCameraManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/SingleEvent.h"
@@ -145,7 +146,9 @@ void MainMenuControler::BoosterPacks() {
     ChangeMenuCamera(IdOf(BoosterPacksCamera, 0), false);
 }
 
-void MainMenuControler::checkAchievements() {}
+void MainMenuControler::checkAchievements() {
+    Achievements::SaveNewAchievements();
+}
 
 void MainMenuControler::HpReward(int amount) {
     if (Notification* n = Notification::instance()) n->Enqueue(n->HpReward.get());

@@ -20,7 +20,8 @@ void ScreenAnchor::Apply() {
     if (fitWidth > 0) s = std::min(s, 2 * halfW * 0.96f / fitWidth);
     kv::Transform& t = transform();
     kv::Vec3 p = t.localPosition();
-    t.setLocalPosition({anchor.x * halfW + offset.x * s, anchor.y * halfH + offset.y * s, p.z});
+    const kv::Vec2 o = usePortraitOffset && aspect < 1 ? portraitOffset : offset;
+    t.setLocalPosition({anchor.x * halfW + o.x * s, anchor.y * halfH + o.y * s, p.z});
     float k = baseScale * s;
     t.setLocalScale({k, k, 1});
 }

@@ -15,7 +15,11 @@ class ScreenAnchor : public kv::Component {
   public:
     kv::Vec2 anchor{0, 0};
     kv::Vec2 offset{0, 0};  // interface units at full scale
-    float fitWidth = 0;     // the width the element needs; it shrinks to fit a narrower view
+    // On a screen taller than wide, when set: the offset to use there instead (an element that
+    // would sit on another in the narrow layout).
+    bool usePortraitOffset = false;
+    kv::Vec2 portraitOffset{0, 0};
+    float fitWidth = 0;  // the width the element needs; it shrinks to fit a narrower view
     float baseScale = 1;
     kv::Handle<kv::Camera> view;  // the interface camera
 

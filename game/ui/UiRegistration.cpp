@@ -5,7 +5,6 @@
 #include "game/modes/TimeCountDigitInst.h"
 #include "game/modes/TimeManager.h"
 #include "game/modes/TotalGamesTimer.h"
-#include "game/modes/Tutorial.h"
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
@@ -135,6 +134,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ScreenAnchor>("ScreenAnchor")
         .Field("anchor", &ScreenAnchor::anchor)
         .Field("offset", &ScreenAnchor::offset)
+        .Field("usePortraitOffset", &ScreenAnchor::usePortraitOffset)
+        .Field("portraitOffset", &ScreenAnchor::portraitOffset)
         .Field("fitWidth", &ScreenAnchor::fitWidth)
         .Field("baseScale", &ScreenAnchor::baseScale)
         .Field("view", &ScreenAnchor::view);
@@ -193,7 +194,6 @@ void RegisterUiComponents() {
         .Field("run", &TimeCountDigitInst::run)
         .Field("_lerp", &TimeCountDigitInst::_lerp);
     ComponentRegistry::Register<TotalGamesTimer>("TotalGamesTimer").Field("timer", &TotalGamesTimer::timer);
-    ComponentRegistry::Register<Tutorial>("Tutorial").Field("tutorialObjects", &Tutorial::tutorialObjects);
     RegisterMenuComponents();
 }
 

@@ -99,6 +99,15 @@ TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
     EXPECT_EQ(s["log_errors"].get<int>(), 0);
     EXPECT_TRUE(fs::exists(a / "prefs.db"));
     EXPECT_NE(r1.stdoutText.find("korvane: level="), std::string::npos);
+    // A fresh profile starts at the splash, drives a first run with the tutorial from the menu and
+    // comes back to the menu.
+    std::vector<std::string> scenes = s["scenes"].get<std::vector<std::string>>();
+    ASSERT_GE(scenes.size(), 5u);
+    EXPECT_EQ(
+        std::vector<std::string>(scenes.begin(), scenes.begin() + 5),
+        (std::vector<std::string>{"splash", "main_menu", "loadingScene", "level_fast_road", "main_menu"}));
+    EXPECT_TRUE(s["tutorial_shown"].get<bool>());
+    EXPECT_TRUE(s["achievements"].is_array());
 
     // The run's events wait in the outbox; the second run sends its own to a local collector
     // (when python3 is there to be one) and leaves none behind.

@@ -10,9 +10,11 @@
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/Missile.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/Achievements.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/LoadLevelAsynchronic.h"
+#include "game/modes/SPLASH.h"
 #include "game/modes/TimeManager.h"
 #include "game/player/ButtonsControl.h"
 #include "game/player/PlayerManager.h"
@@ -27,6 +29,9 @@ void ResetProcessState() {
     LevelsManager::CurrentMode() = LevelMode::Endless();
     LevelsManager::last_level() = nullptr;
     LoadLevelAsynchronic::progress() = 0;
+    SPLASH::progress() = 0;
+    // Awards held in memory go; what the store holds (nothing, between tests) comes back.
+    Achievements::Restart();
     PlayerManager::Score::ClearScore();
     PlayerManager::ClearInstance();
     MobManager::ClearInstance();
