@@ -6,8 +6,13 @@
 #include "game/camera/ShakeMe.h"
 #include "game/garage/AttachNeon.h"
 #include "game/garage/AttachSpoiler.h"
+#include "game/garage/AttachWheels.h"
+#include "game/garage/Buy.h"
+#include "game/garage/CarPaintChange.h"
 #include "game/garage/CarPrefabsContainer.h"
 #include "game/garage/CarTemplates.h"
+#include "game/garage/MainMenu_CarControler.h"
+#include "game/garage/itemsParamters.h"
 #include "game/pickups/ChestType.h"
 #include "game/player/CarCenterOfMass.h"
 #include "game/player/CarMovement.h"
@@ -114,6 +119,15 @@ void RegisterGarageComponents() {
         .Field("CarPrefabs", &CarPrefabsContainer::CarPrefabs);
     ComponentRegistry::Register<AttachSpoiler>("AttachSpoiler");
     ComponentRegistry::Register<AttachNeon>("AttachNeon");
+    ComponentRegistry::Register<AttachWheels>("AttachWheels");
+    ComponentRegistry::Register<CarPaintChange>("CarPaintChange");
+    ComponentRegistry::Register<itemsParamters>("itemsParamters")
+        .Field("name", &itemsParamters::name)
+        .Field("price", &itemsParamters::price)
+        .Field("possesion", &itemsParamters::possesion);
+    ComponentRegistry::Register<MainMenu_CarControler>("MainMenu_CarControler");
+    ComponentRegistry::Register<CarStats>("CarStats");
+    ComponentRegistry::Register<Buy>("Buy");
 }
 
 void InstallWorldContent(kv::Engine& engine) {
