@@ -117,17 +117,46 @@ void RegisterCameraComponents() {
 void RegisterGarageComponents() {
     ComponentRegistry::Register<CarPrefabsContainer>("CarPrefabsContainer")
         .Field("CarPrefabs", &CarPrefabsContainer::CarPrefabs);
-    ComponentRegistry::Register<AttachSpoiler>("AttachSpoiler");
-    ComponentRegistry::Register<AttachNeon>("AttachNeon");
-    ComponentRegistry::Register<AttachWheels>("AttachWheels");
-    ComponentRegistry::Register<CarPaintChange>("CarPaintChange");
+    ComponentRegistry::Register<AttachSpoiler>("AttachSpoiler")
+        .Field("rearSpoilers", &AttachSpoiler::rearSpoilers)
+        .Field("frontSpoilers", &AttachSpoiler::frontSpoilers)
+        .Field("rearSpoiler", &AttachSpoiler::rearSpoiler)
+        .Field("frontSpoiler", &AttachSpoiler::frontSpoiler);
+    ComponentRegistry::Register<AttachNeon>("AttachNeon")
+        .Field("neon", &AttachNeon::neon)
+        .Field("objectsToPaint", &AttachNeon::objectsToPaint)
+        .Field("neonY", &AttachNeon::neonY)
+        .Field("materialId", &AttachNeon::materialId);
+    ComponentRegistry::Register<AttachWheels>("AttachWheels")
+        .Field("wheelAnchors", &AttachWheels::wheelAnchors)
+        .Field("wheelSet", &AttachWheels::wheelSet)
+        .Field("frontWheelScale", &AttachWheels::frontWheelScale)
+        .Field("WheelScale", &AttachWheels::WheelScale);
+    ComponentRegistry::Register<CarPaintChange>("CarPaintChange")
+        .Field("objectsToPaint_main", &CarPaintChange::objectsToPaint_main)
+        .Field("objectsToPaint_spoilers", &CarPaintChange::objectsToPaint_spoilers)
+        .Field("objectsToPaint_chrom", &CarPaintChange::objectsToPaint_chrom)
+        .Field("objectsToPaint_carbon", &CarPaintChange::objectsToPaint_carbon)
+        .Field("window", &CarPaintChange::window)
+        .Field("materialId", &CarPaintChange::materialId);
     ComponentRegistry::Register<itemsParamters>("itemsParamters")
         .Field("name", &itemsParamters::name)
         .Field("price", &itemsParamters::price)
         .Field("possesion", &itemsParamters::possesion);
     ComponentRegistry::Register<MainMenu_CarControler>("MainMenu_CarControler");
-    ComponentRegistry::Register<CarStats>("CarStats");
-    ComponentRegistry::Register<Buy>("Buy");
+    ComponentRegistry::Register<CarStats>("CarStats")
+        .Field("Name", &CarStats::Name)
+        .Field("Agility", &CarStats::Agility)
+        .Field("DamageResistance", &CarStats::DamageResistance)
+        .Field("Handling", &CarStats::Handling);
+    ComponentRegistry::Register<Buy>("Buy")
+        .Field("panel", &Buy::panel)
+        .Field("tooExpensive", &Buy::tooExpensive)
+        .Field("acceptation", &Buy::acceptation)
+        .Field("priceEX_textmesh", &Buy::priceEX_textmesh)
+        .Field("priceACC_textmesh", &Buy::priceACC_textmesh)
+        .Field("price", &Buy::price);
+    ComponentRegistry::Register<BuyButton>("BuyButton").Field("Parent", &BuyButton::Parent);
 }
 
 void InstallWorldContent(kv::Engine& engine) {
