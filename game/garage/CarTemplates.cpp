@@ -11,11 +11,14 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "game/pickups/LicensePlate.h"
 #include "game/garage/AttachNeon.h"
 #include "game/garage/AttachSpoiler.h"
 #include "game/garage/AttachWheels.h"
 #include "game/garage/CarPaintChange.h"
 #include "game/garage/CarPrefabsContainer.h"
+#include "game/garage/PaintMaterials.h"
 #include "game/garage/itemsParamters.h"
 #include "game/mobs/CollisionLayers.h"
 #include "game/player/CarCenterOfMass.h"
@@ -238,6 +241,25 @@ void FitParts(kv::Engine& e, kv::SceneObject* root, int index, CarPaintChange* p
             (*l)[i]->SetActive(i == 0);
             if (i > 0) paint->objectsToPaint_spoilers.push_back((*l)[i]);
         }
+
+    // Plates front and rear: a white plate with the chosen plate's text on it.
+    auto* plates = root->AddComponent<LicensePlate>();
+    for (int side = 0; side < 2; ++side) {
+        const float z = side == 0 ? L + 0.13f : -L - 0.13f;
+        kv::SceneObject* plate = Child(e, root, side == 0 ? "PlateFront" : "PlateRear", {0, 0.42f, z});
+        plate->transform().setLocalEulerAngles({0, side == 0 ? 0.f : 180.f, 0});
+        AddShape(plate, kv::Mesh::Box({0.52f, 0.13f, 0.02f}));
+        plate->GetComponent<kv::MeshRenderer>()->setSharedMaterial(
+            PaintMaterials::Surface("licence_plate", {0.95f, 0.93f, 0.85f, 1}, 1.f));
+        kv::SceneObject* label = Child(e, plate, "Text", {0, 0, 0.015f});
+        label->transform().setLocalEulerAngles({0, 180, 0});
+        auto* t = label->AddComponent<kv::TextMesh>();
+        t->setCharacterSize(0.09f);
+        t->setAnchor(kv::TextAnchor::MiddleCenter);
+        t->setAlignment(kv::TextAlignment::Center);
+        t->setColor({0.05f, 0.08f, 0.25f, 1});
+        plates->licensePlates.emplace_back(plate);
+    }
 
     kv::SceneObject* glow = Child(e, root, "Neon", {0, 0.05f, 0});
     AddShape(glow, kv::Mesh::Box({W + 0.6f, 0.01f, h.length + 0.4f}));

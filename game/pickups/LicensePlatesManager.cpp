@@ -48,6 +48,12 @@ const Row kTable[LicensePlatesManager::numberOfAvailablePlates] = {
     {E::SHOP, 0, 6, false, 0, "to unlock: buy anything in store"},
 };
 
+// What each plate reads, by id.
+const char* const kText[LicensePlatesManager::numberOfAvailablePlates] = {
+    "",        "ROCKY",   "MARIAN", "OMERTA", "LIMO 1", "LIMO 2",  "RHINO",  "RASTY",  "XTERMO",
+    "ASTON M", "KORVANE", "PELLAM", "SKY ACE", "SWAG",  "1 STAR",  "2 STAR", "3 STAR", "4 STAR",
+    "5 STAR",  "6 STAR",  "VIP 01", "VIP 02", "VIP 03", "VIP 04",  "VIP 05"};
+
 struct Registry {
     std::array<LicensePlateEntity, LicensePlatesManager::numberOfAvailablePlates> plates;
     std::map<E, std::vector<LicensePlateEntity*>> byKind;
@@ -84,6 +90,7 @@ void Build(Registry& r) {
         p.acces = row.def || s.GetInt(LicensePlatesManager::Key(i), 0) == 1;
         p.showPlate = i != 0;
         p.info = row.info;
+        p.text = kText[i];
         p.starsNeeded = row.stars;
         p.likeKorvane = i == 10;
         p.likePellam = i == 11;

@@ -26,6 +26,7 @@ struct LicensePlateEntity {
     bool acces = false;
     bool showPlate = true;
     std::string info;
+    std::string text;  // what the plate reads
     int starsNeeded = 0;
     bool likeKorvane = false, likePellam = false;
     bool ownedByDefault = false;

@@ -11,8 +11,10 @@
 #include "game/garage/CarPaintChange.h"
 #include "game/garage/CarPrefabsContainer.h"
 #include "game/garage/CarTemplates.h"
+#include "game/garage/GarageStation.h"
 #include "game/garage/MainMenu_CarControler.h"
 #include "game/garage/itemsParamters.h"
+#include "game/pickups/LicensePlate.h"
 #include "game/pickups/ChestType.h"
 #include "game/player/CarCenterOfMass.h"
 #include "game/player/CarMovement.h"
@@ -156,6 +158,11 @@ void RegisterGarageComponents() {
         .Field("priceEX_textmesh", &Buy::priceEX_textmesh)
         .Field("priceACC_textmesh", &Buy::priceACC_textmesh)
         .Field("price", &Buy::price);
+    ComponentRegistry::Register<LicensePlate>("LicensePlate").Field("licensePlates", &LicensePlate::licensePlates);
+    ComponentRegistry::Register<GarageStation>("GarageStation")
+        .Field("hide", &GarageStation::hide)
+        .Field("open", &GarageStation::open)
+        .Field("showPlates", &GarageStation::showPlates);
     ComponentRegistry::Register<BuyButton>("BuyButton").Field("Parent", &BuyButton::Parent);
 }
 
