@@ -126,7 +126,9 @@ void GarageStation::RefreshPlates() {
         if (!p || !plate) continue;
         const bool owned = plate->acces;
         const bool mystery = !owned && plate->type == LicensePlateEnum::SHOP;
-        Color c = owned ? Color(0.95f, 0.93f, 0.85f, 1) : mystery ? Color(0.35f, 0.2f, 0.5f, 1) : Color(0.2f, 0.22f, 0.28f, 1);
+        Color c = owned     ? Color(0.95f, 0.93f, 0.85f, 1)
+                  : mystery ? Color(0.35f, 0.2f, 0.5f, 1)
+                            : Color(0.2f, 0.22f, 0.28f, 1);
         if (id == cur.id) c = Color(1, 0.85f, 0.25f, 1);
         if (id == cursor_) c = Color::Lerp(c, Color(0.3f, 0.8f, 1, 1), 0.45f);
         p->GetComponent<kv::MeshRenderer>()->setSharedMaterial(
@@ -135,7 +137,8 @@ void GarageStation::RefreshPlates() {
                                     c, 1));
         // A locked plate lies face down: its text hidden; a locked shop plate shows the mystery mark.
         std::string text = owned ? (id == 0 ? "none" : plate->text) : mystery ? "?" : "";
-        if (kv::SceneObject* label = p->transform().Find("Text") ? &p->transform().Find("Text")->gameObject() : nullptr)
+        if (kv::SceneObject* label =
+                p->transform().Find("Text") ? &p->transform().Find("Text")->gameObject() : nullptr)
             if (auto* t = label->GetComponent<kv::TextMesh>()) {
                 t->setText(text);
                 t->setColor(owned ? Color(0.05f, 0.08f, 0.25f, 1) : Color(1, 1, 1, 1));

@@ -15,12 +15,12 @@ struct NeonRow {
 // Neon 0 glows black: an additive glow of black adds nothing, so the car shows no neon.
 const NeonRow kNeons[] = {
     {"No Neon", 0, {0, 0, 0}},
-    {"Ice Blue", 2000, {0.2f, 0.6f, 1.f}},
-    {"Toxic Green", 3000, {0.3f, 1.f, 0.2f}},
-    {"Hot Pink", 4000, {1.f, 0.2f, 0.7f}},
-    {"Ultra Violet", 6000, {0.55f, 0.2f, 1.f}},
-    {"Lava Orange", 8000, {1.f, 0.45f, 0.05f}},
-    {"Siren Red", 10000, {1.f, 0.08f, 0.08f}},
+    {"Ice Blue", 2000, {0.08f, 0.3f, 0.55f}},
+    {"Toxic Green", 3000, {0.12f, 0.5f, 0.08f}},
+    {"Hot Pink", 4000, {0.5f, 0.08f, 0.35f}},
+    {"Ultra Violet", 6000, {0.28f, 0.08f, 0.5f}},
+    {"Lava Orange", 8000, {0.5f, 0.22f, 0.02f}},
+    {"Siren Red", 10000, {0.55f, 0.03f, 0.03f}},
 };
 }  // namespace
 

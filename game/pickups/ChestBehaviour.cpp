@@ -14,4 +14,6 @@ void ChestBehaviour::SetUpDrum(kv::Transform& parent) {
     SetUpCrain(parent);
 }
 
-void ChestBehaviour::SetUpStacionary() { gameObject().SetActive(true); }
+void ChestBehaviour::SetUpStacionary() {
+    gameObject().SetActive(true);
+}

@@ -8,7 +8,8 @@ void LicensePlate::Start() {
 }
 
 void LicensePlate::OnEnable() {
-    if (!token_) token_ = LicensePlatesManager::OnChangePlate([this](LicensePlateEntity& p) { OnChangePlate(p); });
+    if (!token_)
+        token_ = LicensePlatesManager::OnChangePlate([this](LicensePlateEntity& p) { OnChangePlate(p); });
     OnChangePlate(LicensePlatesManager::currentPlate());
 }
 

@@ -50,9 +50,9 @@ const Row kTable[LicensePlatesManager::numberOfAvailablePlates] = {
 
 // What each plate reads, by id.
 const char* const kText[LicensePlatesManager::numberOfAvailablePlates] = {
-    "",        "ROCKY",   "MARIAN", "OMERTA", "LIMO 1", "LIMO 2",  "RHINO",  "RASTY",  "XTERMO",
-    "ASTON M", "KORVANE", "PELLAM", "SKY ACE", "SWAG",  "1 STAR",  "2 STAR", "3 STAR", "4 STAR",
-    "5 STAR",  "6 STAR",  "VIP 01", "VIP 02", "VIP 03", "VIP 04",  "VIP 05"};
+    "",        "ROCKY",   "MARIAN", "OMERTA",  "LIMO 1", "LIMO 2", "RHINO",  "RASTY",  "XTERMO",
+    "ASTON M", "KORVANE", "PELLAM", "SKY ACE", "SWAG",   "1 STAR", "2 STAR", "3 STAR", "4 STAR",
+    "5 STAR",  "6 STAR",  "VIP 01", "VIP 02",  "VIP 03", "VIP 04", "VIP 05"};
 
 struct Registry {
     std::array<LicensePlateEntity, LicensePlatesManager::numberOfAvailablePlates> plates;

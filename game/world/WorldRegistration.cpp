@@ -14,8 +14,8 @@
 #include "game/garage/GarageStation.h"
 #include "game/garage/MainMenu_CarControler.h"
 #include "game/garage/itemsParamters.h"
-#include "game/pickups/LicensePlate.h"
 #include "game/pickups/ChestType.h"
+#include "game/pickups/LicensePlate.h"
 #include "game/player/CarCenterOfMass.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -158,7 +158,8 @@ void RegisterGarageComponents() {
         .Field("priceEX_textmesh", &Buy::priceEX_textmesh)
         .Field("priceACC_textmesh", &Buy::priceACC_textmesh)
         .Field("price", &Buy::price);
-    ComponentRegistry::Register<LicensePlate>("LicensePlate").Field("licensePlates", &LicensePlate::licensePlates);
+    ComponentRegistry::Register<LicensePlate>("LicensePlate")
+        .Field("licensePlates", &LicensePlate::licensePlates);
     ComponentRegistry::Register<GarageStation>("GarageStation")
         .Field("hide", &GarageStation::hide)
         .Field("open", &GarageStation::open)
