@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/AutopilotGarage.h"
 #include "app/AutopilotPowerups.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -32,8 +33,13 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     // Outside a level (the menu, after leaving a run): start the level again.
     if (engine.activeSceneName().rfind("level_", 0) != 0) {
         menuTime_ += realStep;
+        if (!shopped_ && menuTime_ > 0.5f) {
+            shopped_ = true;
+            ShopInTheGarage(rng_, garagePurchases_);
+        }
         if (engine.activeSceneName() != "loadingScene" && menuTime_ > 1.f) {
             menuTime_ = 0;
+            shopped_ = false;
             std::string err;
             if (Level::RunFromCommandLine(level_, err))
                 ++restarts_;

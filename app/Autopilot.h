@@ -2,11 +2,13 @@
 // with the player's own commands (lane changes away from traffic and bosses, nitro on open road).
 // When a window stops the run it answers it as a player would: a continue through the repair
 // button while there are health packs, a refill at the pump, else leaving for the menu, from
-// where it starts the level again, so a headless run lasts as long as it is asked to.
+// where it starts the level again, so a headless run lasts as long as it is asked to. In the menu
+// it now and then buys a car or a paint in the garage first.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 
@@ -21,6 +23,8 @@ class Autopilot {
     // `realStep` is the step the runner is about to give the frame.
     void BeforeFrame(kv::Engine& engine, float realStep);
     int restarts() const { return restarts_; }
+    // What the autopilot bought in the garage between runs.
+    const std::vector<std::string>& garagePurchases() const { return garagePurchases_; }
 
   private:
     void Steer();
@@ -34,4 +38,6 @@ class Autopilot {
     const void* lastWindow_ = nullptr;
     int answers_ = 0;  // answers given to the current window
     int restarts_ = 0;
+    bool shopped_ = false;  // visited the garage during this stay in the menu
+    std::vector<std::string> garagePurchases_;
 };

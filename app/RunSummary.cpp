@@ -48,6 +48,7 @@ std::string RunSummary::Json() const {
     j["hits_by_kind"] = hitsByKind;
     j["powerups_used"] = powerupsUsed;
     j["stars"] = stars;
+    j["garage_purchases"] = garagePurchases;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
     return j.dump(2);

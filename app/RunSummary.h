@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kv {
 class Engine;
@@ -24,7 +25,8 @@ struct RunSummary {
     long long trucksSpawned = 0;
     std::map<std::string, int> hitsByKind;
     int stars = 0;
-    std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
+    std::map<std::string, int> powerupsUsed;   // "phantom", "shield"
+    std::vector<std::string> garagePurchases;  // what the autopilot bought between runs
     bool profileWritten = false;
     int logErrors = 0;
 
