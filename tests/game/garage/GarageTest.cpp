@@ -1,6 +1,7 @@
 // Browsing, buying and leaving the garage with an owned selection; the next run drives it.
 #include "engine/content/SceneLoader.h"
 #include "engine/render/Renderer.h"
+#include "game/garage/GarageButtons.h"
 #include "game/garage/GarageFixture.h"
 #include "game/garage/itemsParamters.h"
 #include "game/pickups/LicensePlatesManager.h"
@@ -252,6 +253,31 @@ TEST_F(GarageTest, TheNextRunDrivesEveryStoredChoice) {
     EXPECT_EQ(n->materialId, 5);
     EXPECT_TRUE(n->neon->activeSelf());
     PlayerManager::ClearInstance();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageTest, SelectorButtonsOfferUnownedItemsOnlyOnAnOwnedCar) {
+    kv::SceneObject* face = engine->CreateObject("panel");
+    buy->panel = face;
+    auto* next = engine->CreateObject("NextCar")->AddComponent<CarButtonNext>();
+    auto* paint = engine->CreateObject("NextPaint")->AddComponent<CarPaintButtonNext>();
+    next->buyPanel = buy;
+    paint->buyPanel = buy;
+    Step(1);
+    paint->OnTouch();  // paint 1 of the owned first car
+    EXPECT_TRUE(face->activeSelf());
+    EXPECT_EQ(buy->itemType, itemTypes::Carpaint);
+    EXPECT_EQ(buy->materialId, 1);
+    next->OnTouch();  // Omerta, not owned: offered
+    EXPECT_EQ(buy->itemType, itemTypes::Car);
+    EXPECT_EQ(buy->price, cars->parametrsAt(1)->price);
+    EXPECT_TRUE(face->activeSelf());
+    paint->OnTouch();  // a paint of a car not owned: browsed, not offered
+    EXPECT_FALSE(face->activeSelf());
+    EXPECT_EQ(garage->paint()->materialId, 7);
 }
 
 }  // namespace
