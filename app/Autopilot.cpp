@@ -33,6 +33,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     // Outside a level (the menu, after leaving a run): start the level again.
     if (engine.activeSceneName().rfind("level_", 0) != 0) {
         menuTime_ += realStep;
+        runTime_ = 0;
         if (!shopped_ && menuTime_ > 0.5f) {
             shopped_ = true;
             ShopInTheGarage(rng_, garagePurchases_);
@@ -49,6 +50,12 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
         return;
     }
     menuTime_ = 0;
+    runTime_ += realStep;
+    if (runTime_ > GarageBreakSeconds) {
+        runTime_ = 0;
+        LeaveTheRunForTheGarage(engine);
+        return;
+    }
     GuiManager* gm = GuiManager::instance();
     kv::SceneObject* window = gm ? gm->currentPanel.get() : nullptr;
     if (window && window->activeInHierarchy()) {

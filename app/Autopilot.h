@@ -3,7 +3,8 @@
 // When a window stops the run it answers it as a player would: a continue through the repair
 // button while there are health packs, a refill at the pump, else leaving for the menu, from
 // where it starts the level again, so a headless run lasts as long as it is asked to. In the menu
-// it now and then buys a car or a paint in the garage first.
+// it now and then buys a car or a paint in the garage first; after a few minutes in one run it
+// leaves for the menu (saving the run) to do so.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,7 @@ class Autopilot {
     const void* lastWindow_ = nullptr;
     int answers_ = 0;  // answers given to the current window
     int restarts_ = 0;
+    float runTime_ = 0;     // real seconds in the current level
     bool shopped_ = false;  // visited the garage during this stay in the menu
     std::vector<std::string> garagePurchases_;
 };

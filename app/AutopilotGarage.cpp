@@ -1,11 +1,14 @@
 #include "app/AutopilotGarage.h"
 
+#include "engine/core/Engine.h"
 #include "game/garage/Buy.h"
 #include "game/garage/CarPaintChange.h"
 #include "game/garage/CarPrefabsContainer.h"
 #include "game/garage/CarpaintsContainers.h"
 #include "game/garage/MainMenu_CarControler.h"
+#include "game/modes/LevelsManager.h"
 #include "game/player/Parametrs.h"
+#include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 
 bool ShopInTheGarage(kv::Rng& rng, std::vector<std::string>& bought) {
@@ -54,4 +57,9 @@ bool ShopInTheGarage(kv::Rng& rng, std::vector<std::string>& bought) {
     bought.push_back("paint:" + cars->parametrsAt(g->currentCar)->name + "/" +
                      list->_Carpaints[size_t(best)].name);
     return true;
+}
+
+void LeaveTheRunForTheGarage(kv::Engine& engine) {
+    if (PlayerManager* pm = PlayerManager::instance()) pm->Save();
+    engine.LoadScene(LevelsManager::MainMenuName);
 }

@@ -9,5 +9,15 @@
 
 #include "engine/core/Random.h"
 
+namespace kv {
+class Engine;
+}
+
 // Returns true when something was bought. Does nothing outside a scene with a garage.
 bool ShopInTheGarage(kv::Rng& rng, std::vector<std::string>& bought);
+
+// A run this long (game seconds) is ended by the player, banking its cash, to go shopping: the
+// autopilot rarely wrecks for good, so without breaks a long run would never see the garage.
+constexpr float GarageBreakSeconds = 480.f;
+// Saves the run and loads the menu.
+void LeaveTheRunForTheGarage(kv::Engine& engine);
