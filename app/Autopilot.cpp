@@ -13,20 +13,27 @@
 #include "game/mobs/Mob.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
+#include "game/modes/TimeCount.h"
 #include "game/player/CarMovement.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
+#include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/RepairByHealthPacks.h"
 #include "game/ui/BackButton.h"
+#include "game/ui/GameplayFlowButton.h"
 #include "game/ui/GuiManager.h"
+#include "game/ui/InLevelRunState.h"
 
 namespace {
 constexpr float kLookAhead = 260.f;
 constexpr float kBesideBehind = 7.f;  // a vehicle this far behind still blocks a lane change
 constexpr float kBesideAhead = 12.f;  // and this far ahead
 constexpr float kCommandGap = 0.3f;   // seconds between two steering commands
+// Windows can lead to one another (not enough gold, back to the refill offer): after this many
+// presses without getting back on the road the autopilot leaves the run.
+constexpr int kPressesBeforeLeaving = 6;
 }  // namespace
 
 void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
@@ -50,12 +57,6 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
         return;
     }
     menuTime_ = 0;
-    runTime_ += realStep;
-    if (runTime_ > GarageBreakSeconds) {
-        runTime_ = 0;
-        LeaveTheRunForTheGarage(engine);
-        return;
-    }
     GuiManager* gm = GuiManager::instance();
     kv::SceneObject* window = gm ? gm->currentPanel.get() : nullptr;
     if (window && window->activeInHierarchy()) {
@@ -63,50 +64,94 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
             lastWindow_ = window;
             windowTime_ = 0;
             answers_ = 0;
+            stuckWarned_ = false;
         }
         windowTime_ += realStep;
         // A player takes a moment to read the window; answer once a second at most.
         if (windowTime_ >= 1.f + float(answers_)) {
             ++answers_;
-            AnswerWindow(window);
+            switch (AnswerWindow(window)) {
+                case Answer::Pressed:
+                    ++presses_;
+                    break;
+                case Answer::Waiting:
+                    break;
+                case Answer::Nothing:
+                    if (!stuckWarned_)
+                        kv::Log::Warning("Autopilot", "no way on from the window " + window->name);
+                    stuckWarned_ = true;
+                    break;
+            }
         }
         return;
     }
     lastWindow_ = nullptr;
+    presses_ = 0;  // back on the road: the windows answered so far did their job
+    // Only time spent driving counts toward the break: a window being answered is left alone.
+    runTime_ += realStep;
+    if (runTime_ > GarageBreakSeconds) {
+        runTime_ = 0;
+        LeaveTheRunForTheGarage(engine);
+        return;
+    }
     cooldown_ -= realStep;
     UsePowerupsWhenTheyHelp(engine);
     Steer();
 }
 
 namespace {
+// The first button of the class the player can see in the window (shown and not locked).
 template <class T>
-T* FindIn(kv::SceneObject* root, const std::function<bool(T*)>& accept = {}) {
+T* Visible(kv::SceneObject* root, const std::function<bool(T*)>& accept = {}) {
     for (T* t : root->GetComponentsInChildren<T>())
-        if (!accept || accept(t)) return t;
+        if (t->enabled() && !t->Locked && (!accept || accept(t))) return t;
     return nullptr;
+}
+
+// A countdown on screen that ends in something worth waiting for (a free tank).
+bool WaitWorthwhile(kv::SceneObject* window) {
+    for (TimeCount* c : window->GetComponentsInChildren<TimeCount>())
+        if (c->type == 0 && c->run && !c->finished) return true;
+    return false;
 }
 }  // namespace
 
-void Autopilot::AnswerWindow(kv::SceneObject* window) {
-    GuiManager* gm = GuiManager::instance();
-    if (answers_ <= 2) {
+Autopilot::Answer Autopilot::AnswerWindow(kv::SceneObject* window) {
+    // Only what the window shows is pressed, in the order a player who wants to drive on would
+    // try it: repair, refuel, decline the offer, continue, go back to the window before.
+    const bool alive = !InLevelRunState::Killed();
+    if (presses_ < kPressesBeforeLeaving) {
         if (GameSettings::health() > 0)
-            if (auto* repair = FindIn<RepairByHealthPacks>(window)) return repair->OnTouch();
-        if (auto* gas = FindIn<FillGasButton>(window)) return gas->OnTouch();
-        if (auto* back = FindIn<BackButton>(
-                window, [](BackButton* b) { return b->backToGame || b->backToGameIfAlive; }))
-            return back->OnTouch();
+            if (auto* repair = Visible<RepairByHealthPacks>(window))
+                return repair->OnTouch(), Answer::Pressed;
+        if (auto* gas = Visible<FillGasButton>(window, [](FillGasButton* b) {
+                return b->free || FillGasButton::first_free_gas ||
+                       GameSettings::Cash() >= FillGasButton::Price;
+            }))
+            return gas->OnTouch(), Answer::Pressed;
+    }
+    if (WaitWorthwhile(window)) return Answer::Waiting;
+    if (presses_ < kPressesBeforeLeaving) {
+        if (auto* go = Visible<GameplayFlowButton>(window, [](GameplayFlowButton* b) {
+                return b->type == GameplayFlowButtonType::ContinueGameplay;
+            }))
+            return go->OnTouch(), Answer::Pressed;
+        if (auto* back = Visible<BackButton>(window, [alive](BackButton* b) {
+                return b->backToGame || (b->backToGameIfAlive && alive) ||
+                       (!b->isExitFromGame && !b->backToGameIfAlive);
+            }))
+            return back->OnTouch(), Answer::Pressed;
+        if (auto* later = Visible<submitRatings>(window, [](submitRatings* b) { return b->isHideBtn; }))
+            return later->OnTouch(), Answer::Pressed;
     }
     // Nothing else helps: leave the run for the menu (the run is saved on the way).
-    if (auto* exit = FindIn<BackButton>(window, [](BackButton* b) { return b->isExitFromGame; }))
-        return exit->OnTouch();
-    if (answers_ > 4) {
-        if (PlayerManager* pm = PlayerManager::instance()) pm->Save();
-        std::string err;
-        if (Level::RunFromCommandLine(level_, err)) ++restarts_;
-        return;
-    }
-    if (gm) gm->ContinueGameplay();
+    if (auto* exit = Visible<GameplayFlowButton>(
+            window, [](GameplayFlowButton* b) { return b->type == GameplayFlowButtonType::Exit; }))
+        return exit->OnTouch(), Answer::Pressed;
+    if (auto* exit = Visible<BackButton>(window, [](BackButton* b) { return b->isExitFromGame; }))
+        return exit->OnTouch(), Answer::Pressed;
+    if (auto* later = Visible<submitRatings>(window)) return later->OnTouch(), Answer::Pressed;
+    return Answer::Nothing;
 }
 
 void Autopilot::Steer() {

@@ -1,10 +1,11 @@
 // The autopilot of --autoplay: before each frame it reads the road ahead of the car and steers
 // with the player's own commands (lane changes away from traffic and bosses, nitro on open road).
-// When a window stops the run it answers it as a player would: a continue through the repair
-// button while there are health packs, a refill at the pump, else leaving for the menu, from
-// where it starts the level again, so a headless run lasts as long as it is asked to. In the menu
-// it now and then buys a car or a paint in the garage first; after a few minutes in one run it
-// leaves for the menu (saving the run) to do so.
+// When a window stops the run it answers it as a player would, pressing only buttons the window
+// shows: a continue through the repair button while there are health packs, a refill it can pay
+// for (or a free one), the wait for the free tank when it cannot pay, declining offers, going
+// back, and else leaving for the menu, from where it starts the level again, so a headless run
+// lasts as long as it is asked to. In the menu it now and then buys a car or a paint in the
+// garage first; after eight minutes in one run it leaves for the menu (saving the run) to do so.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ class Autopilot {
 
   private:
     void Steer();
-    void AnswerWindow(kv::SceneObject* window);
+    enum class Answer { Pressed, Waiting, Nothing };
+    Answer AnswerWindow(kv::SceneObject* window);
 
     kv::Rng rng_;
     std::string level_;
@@ -38,6 +40,8 @@ class Autopilot {
     float menuTime_ = 0;    // real seconds spent outside a level
     const void* lastWindow_ = nullptr;
     int answers_ = 0;  // answers given to the current window
+    int presses_ = 0;  // buttons pressed since the car last drove
+    bool stuckWarned_ = false;
     int restarts_ = 0;
     float runTime_ = 0;     // real seconds in the current level
     bool shopped_ = false;  // visited the garage during this stay in the menu

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/mobs/MobManager.h"
 #include "game/player/CarCollisions.h"
@@ -13,6 +14,29 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/PowerupUse.h"
 #include "game/profile/GameSettings.h"
+#include "game/ui/GuiManager.h"
+
+GameState GameState::Read(kv::Engine& engine) {
+    GameState g;
+    g.scene = engine.activeSceneName();
+    if (GuiManager* gm = GuiManager::instance())
+        if (kv::SceneObject* w = gm->currentPanel.get()) g.window = w->name;
+    g.timeScale = kv::Time::timeScale();
+    g.gameSeconds = kv::Time::timeAsDouble();
+    g.gas = GameSettings::gas();
+    g.cash = GameSettings::Cash();
+    g.health = GameSettings::health();
+    if (PlayerManager* pm = PlayerManager::instance()) g.killed = pm->killed();
+    return g;
+}
+
+std::string GameState::Line() const {
+    std::ostringstream s;
+    s << "scene=" << scene << " window=" << (window.empty() ? "none" : window) << " time_scale=" << timeScale
+      << " gas=" << gas << " cash=" << cash << " health=" << health << " killed=" << (killed ? 1 : 0)
+      << " game_seconds=" << gameSeconds;
+    return s.str();
+}
 
 std::string RunSummary::Line() const {
     std::ostringstream s;
@@ -28,7 +52,12 @@ std::string RunSummary::Line() const {
     }
     s << "} powerups={phantom:" << (powerupsUsed.count("phantom") ? powerupsUsed.at("phantom") : 0)
       << ",shield:" << (powerupsUsed.count("shield") ? powerupsUsed.at("shield") : 0) << "}";
-    s << " stars=" << stars << " errors=" << logErrors;
+    s << " stars=" << stars << " chopper=" << bosses.chopperDefeated << "/" << bosses.chopperSpawned
+      << " plane=" << bosses.planeDefeated << "/" << bosses.planeSpawned
+      << " missiles=" << bosses.missilesFired << " missile_hits=" << bosses.missileHits
+      << " errors=" << logErrors;
+    if (signal) s << " interrupted=" << signal;
+    if (stoodStill) s << " stood_still={" << stoodStill->Line() << "}";
     return s.str();
 }
 
@@ -49,14 +78,56 @@ std::string RunSummary::Json() const {
     j["powerups_used"] = powerupsUsed;
     j["stars"] = stars;
     j["garage_purchases"] = garagePurchases;
+    j["bosses"] = {
+        {"chopper", {{"spawned", bosses.chopperSpawned}, {"defeated", bosses.chopperDefeated}}},
+        {"plane", {{"spawned", bosses.planeSpawned}, {"defeated", bosses.planeDefeated}}},
+        {"missiles_fired", bosses.missilesFired},
+        {"missile_hits", bosses.missileHits},
+    };
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
+    j["interrupted"] = signal != 0;
+    j["signal"] = signal;
+    j["stood_still"] = stoodStill.has_value();
+    if (stoodStill) {
+        const GameState& g = *stoodStill;
+        j["stood_still_state"] = {{"scene", g.scene},
+                                  {"window", g.window},
+                                  {"time_scale", g.timeScale},
+                                  {"gas", g.gas},
+                                  {"cash", g.cash},
+                                  {"health", g.health},
+                                  {"killed", g.killed},
+                                  {"game_seconds", g.gameSeconds}};
+    } else {
+        j["stood_still_state"] = nullptr;
+    }
     return j.dump(2);
 }
 
 void RunTracker::Frame(kv::Engine& engine) {
     (void)engine;
-    if (MobManager* mm = MobManager::instance()) trucks_ = std::max(trucks_, mm->trucksSpawned);
+    if (MobManager* mm = MobManager::instance()) {
+        trucks_ = std::max(trucks_, mm->trucksSpawned);
+        const MobManager::AirBossTally& t = mm->airBosses;
+        const auto& was = bossesNow_;
+        // A new level scene's spawner (it may reuse the old one's address) counts from zero.
+        const bool fresh = t.chopperSpawned + t.planeSpawned + t.missilesFired <
+                           was.chopperSpawned + was.planeSpawned + was.missilesFired;
+        if (mm != lastSpawner_ || fresh) {
+            auto& d = bossesDone_;
+            const auto& n = bossesNow_;
+            d.chopperSpawned += n.chopperSpawned;
+            d.chopperDefeated += n.chopperDefeated;
+            d.planeSpawned += n.planeSpawned;
+            d.planeDefeated += n.planeDefeated;
+            d.missilesFired += n.missilesFired;
+            d.missileHits += n.missileHits;
+            lastSpawner_ = mm;
+        }
+        bossesNow_ = {t.chopperSpawned, t.chopperDefeated, t.planeSpawned,
+                      t.planeDefeated,  t.missilesFired,   t.missileHits};
+    }
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
     bool killed = pm->killed();
@@ -100,4 +171,8 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.cashEarned = GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
     out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
+    const auto &d = bossesDone_, &n = bossesNow_;
+    out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,
+                  d.planeSpawned + n.planeSpawned,     d.planeDefeated + n.planeDefeated,
+                  d.missilesFired + n.missilesFired,   d.missileHits + n.missileHits};
 }
