@@ -18,6 +18,7 @@
 #include "game/garage/WheelsContainer.h"
 #include "game/garage/itemsParamters.h"
 #include "game/pickups/LicensePlatesManager.h"
+#include "game/pickups/NewLicensePlatesArray.h"
 #include "game/pickups/SecretItem.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/GameSettings.h"
@@ -88,6 +89,7 @@ void GarageStation::Awake() {
     buy_->priceEX_textmesh = ex;
     buy_->priceACC_textmesh = ok;
     BuildPlates();
+    BuildAnnouncement();
     if (kv::SceneObject* h = hide.get()) h->SetActive(false);
 }
 
@@ -114,6 +116,30 @@ void GarageStation::BuildPlates() {
     plateInfo_->transform().SetParent(&plateRoot_->transform(), false);
     plateInfo_->transform().setLocalPosition({-0.3f, -2.15f, 0});
     platesToken_ = LicensePlatesManager::OnChangePossesion([this](LicensePlateEntity&) { RefreshPlates(); });
+}
+
+// Newly won plates flip up beside the car whenever the menu shows, garage open or not.
+void GarageStation::BuildAnnouncement() {
+    kv::Engine& e = engine();
+    kv::SceneObject* holder = e.CreateObject("NewPlates", &gameObject().transform());
+    holder->transform().setLocalPosition({4.6f, -1.5f, 0});
+    kv::SceneObject* pic = e.CreateObject("Plate", &holder->transform());
+    auto* r = pic->AddComponent<kv::MeshRenderer>();
+    r->mesh = kv::Mesh::Box({1.1f, 0.5f, 0.02f});
+    r->setSharedMaterial(PaintMaterials::Surface("licence_plate", {0.95f, 0.93f, 0.85f, 1}, 1));
+    kv::SceneObject* label = e.CreateObject("Text", &pic->transform());
+    label->transform().setLocalPosition({0, 0, -0.02f});
+    auto* t = label->AddComponent<kv::TextMesh>();
+    t->setCharacterSize(0.22f);
+    t->setAnchor(kv::TextAnchor::MiddleCenter);
+    t->setAlignment(kv::TextAlignment::Center);
+    t->setColor({0.05f, 0.08f, 0.25f, 1});
+    pic->SetActive(false);
+    auto* show = holder->AddComponent<NewLicensePlatesArray>();
+    show->NewLicensePlate = pic;
+    // This plate faces the menu camera upright; it flips up from lying flat.
+    show->GoalRotationOnHide = {90, 0, 0};
+    show->GoalRotationOnShow = {0, 0, 0};
 }
 
 void GarageStation::RefreshPlates() {

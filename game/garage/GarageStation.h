@@ -47,6 +47,7 @@ class GarageStation : public kv::Component {
 
   private:
     void BuildPlates();
+    void BuildAnnouncement();
     void RefreshPlates();
     kv::SceneObject* Text(const char* name, const kv::Vec3& at, float size, const kv::Color& c);
 

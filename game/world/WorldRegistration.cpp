@@ -17,6 +17,7 @@
 #include "game/garage/itemsParamters.h"
 #include "game/pickups/ChestType.h"
 #include "game/pickups/LicensePlate.h"
+#include "game/pickups/NewLicensePlatesArray.h"
 #include "game/player/CarCenterOfMass.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -167,6 +168,8 @@ void RegisterGarageComponents() {
         .Field("priceEX_textmesh", &Buy::priceEX_textmesh)
         .Field("priceACC_textmesh", &Buy::priceACC_textmesh)
         .Field("price", &Buy::price);
+    ComponentRegistry::Register<NewLicensePlatesArray>("NewLicensePlatesArray")
+        .Field("NewLicensePlate", &NewLicensePlatesArray::NewLicensePlate);
     ComponentRegistry::Register<LicensePlate>("LicensePlate")
         .Field("licensePlates", &LicensePlate::licensePlates);
     ComponentRegistry::Register<GarageStation>("GarageStation")

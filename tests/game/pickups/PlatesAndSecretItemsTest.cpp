@@ -176,3 +176,38 @@ TEST_F(SecretItemsTest, TouchingALockedItemOpensTheMysteryBox) {
 }
 
 }  // namespace
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/render/TextMesh.h"
+#include "game/pickups/NewLicensePlatesArray.h"
+
+namespace {
+
+TEST_F(PlatesTest, NewPlatesAreAnnouncedInOrderAndTheLastStaysUp) {
+    LP::NewLicensePlates().clear();
+    LP::GetPlatesForType(LicensePlateEnum::LIMO);
+    auto engine = std::make_unique<kv::Engine>();
+    engine->BeginBuild();
+    kv::SceneObject* pic = engine->CreateObject("Plate");
+    auto* text = engine->CreateObject("Text", &pic->transform())->AddComponent<kv::TextMesh>();
+    auto* show = engine->CreateObject("Announcement")->AddComponent<NewLicensePlatesArray>();
+    show->NewLicensePlate = pic;
+    engine->EndBuild();
+    engine->Tick(1.f / 60);
+    EXPECT_EQ(text->text(), "LIMO 1");
+    EXPECT_TRUE(show->InCorutine);
+    for (int i = 0; i < 60 * 4; ++i) engine->Tick(1.f / 60);
+    EXPECT_EQ(text->text(), "LIMO 2");
+    EXPECT_TRUE(LP::NewLicensePlates().empty());
+    for (int i = 0; i < 60 * 3; ++i) engine->Tick(1.f / 60);
+    EXPECT_FALSE(show->InCorutine);
+    EXPECT_EQ(show->shown()->id, 5);
+    // A plate granted later is announced while the display stays enabled.
+    LP::GetPlatesForType(LicensePlateEnum::OMERTA);
+    for (int i = 0; i < 60 * 3; ++i) engine->Tick(1.f / 60);
+    EXPECT_EQ(text->text(), "OMERTA");
+}
+
+}  // namespace
