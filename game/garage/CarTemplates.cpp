@@ -363,7 +363,20 @@ kv::SceneObject* BuildCar(kv::Engine& e, int index) {
     Emitter(smokeFx, {0.3f, 0.3f, 0.3f, 0.6f}, 20, 2, 1.2f, 0.8f);
     smokeFx->SetActive(false);
     smoke->smoke = smokeFx;
-    FitCarExtras(e, root, s.sports ? 1.13f : 1.5f);
+    const Shape& h = kShapes[index];
+    const float roof = 0.35f + h.height + h.cabinHeight + 0.06f;
+    FitCarExtras(e, root, roof);
+    // The gentleman's hat secret item: a top hat on the roof.
+    kv::SceneObject* hat = Child(e, root, "LikeASir", {0, roof, h.cabinZ - 0.1f});
+    {
+        kv::MeshBuilder b;
+        b.AddCylinder({0, 0.02f, 0}, 0.42f, 0.04f, {0.05f, 0.05f, 0.06f}, 1, 20);
+        b.AddCylinder({0, 0.3f, 0}, 0.25f, 0.52f, {0.06f, 0.06f, 0.07f}, 1, 20);
+        b.AddCylinder({0, 0.1f, 0}, 0.255f, 0.08f, {0.6f, 0.05f, 0.08f}, 1, 20);
+        AddShape(hat, b.Build("secret_hat"));
+    }
+    hat->SetActive(false);
+    p->likeASirON = hat;
     return root;
 }
 
