@@ -187,6 +187,7 @@ bool GarageStation::ChoosePlate(int id) {
 }
 
 void GarageStation::Start() {
+    SecretItemList::Init();
     Refresh();
 }
 
@@ -297,10 +298,16 @@ void GarageStation::Refresh() {
     if (garage_ && garage_->_CarStats) garage_->_CarStats->UpdatePanel(garage_->currentCar);
     SetText(partLine_.get(), label_);
     SetText(priceLine_.get(), "cash " + std::to_string(GameSettings::Cash()));
-    int on = -1;
-    for (int i = 0; i < 3; ++i)
-        if (SecretItem::On(i)) on = i;
-    SetText(secretLine_.get(), std::string("secret item: ") + (on < 0 ? "none" : kSecretNames[on]));
+    // The secret-items page: the entry shown and whether it is on, off or still to be won.
+    const int page = SecretItemList::id();
+    std::string secret = "secret item: ";
+    if (page < 0 || page >= SecretItem::Count)
+        secret += "- (M to page)";
+    else
+        secret += std::string(kSecretNames[page]) + (SecretItem::On(page)      ? " (on)"
+                                                     : SecretItem::Owned(page) ? " (off)"
+                                                                               : " (locked: mystery box)");
+    SetText(secretLine_.get(), secret);
     if (buy_ && buy_->panel && buy_->panel->activeSelf()) SetText(priceLine_.get(), "");
     RefreshPlates();
 }
