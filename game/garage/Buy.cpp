@@ -46,7 +46,10 @@ void Buy::RaiseHide() {
 }
 
 void Buy::RegisterGrant(itemTypes kind, Grant grant) {
-    Grants()[kind] = std::move(grant);
+    if (grant)
+        Grants()[kind] = std::move(grant);
+    else
+        Grants().erase(kind);
 }
 
 std::function<void()>& Buy::NeedMoreCash() {
@@ -155,8 +158,16 @@ bool Buy::grant() {
             return true;
         default: {
             auto it = Grants().find(itemType);
-            if (it == Grants().end() || !it->second) return false;
-            it->second(*this);
+            if (it != Grants().end() && it->second) {
+                it->second(*this);
+                return true;
+            }
+            if (itemType != itemTypes::Ability) return false;
+            // An ability's next level; the last level cannot be bought again.
+            auto& abilities = GameSettings::abilities();
+            if (itemId < 0 || itemId >= int(abilities.size()) || abilities[size_t(itemId)].isMax())
+                return false;
+            abilities[size_t(itemId)].getNext();
             return true;
         }
     }
@@ -175,7 +186,7 @@ bool Buy::buyIt() {
         }
     }
     if (ok && !IsCarPart(itemType) && itemType != itemTypes::Car && itemType != itemTypes::Spoiler &&
-        !Grants().count(itemType)) {
+        itemType != itemTypes::Ability && !Grants().count(itemType)) {
         kv::Log::Warning("Buy", std::string("nothing sells ") + ToString(itemType) + " yet");
         ok = false;
     }

@@ -13,8 +13,10 @@
 //   transaction of the preferences store: a process killed anywhere in between leaves both the
 //   cash and the item as they were.
 // - A price equal to the cash can be paid, and the acceptance face offers it.
+// An ability (`itemId` = its index in the profile) is raised one level; its last level is refused.
 // Kinds the garage does not sell itself (nitro, health, time shift, ...) are granted by a handler
-// the owning subsystem registers with RegisterGrant(); a kind with no handler is refused.
+// the owning subsystem registers with RegisterGrant() (which also replaces the built-in grant of
+// a kind); a kind with no handler is refused with nothing charged.
 #pragma once
 
 #include <functional>
@@ -52,7 +54,8 @@ class Buy : public kv::Component {
     bool affordable() const;
 
     using Grant = std::function<void(const Buy&)>;
-    // Lets another subsystem sell `kind` through the panel (replaces an earlier handler).
+    // Lets another subsystem sell `kind` through the panel (replaces an earlier handler; an
+    // empty one removes it).
     static void RegisterGrant(itemTypes kind, Grant grant);
     // What opens the need-more-cash screen; the main menu sets it.
     static std::function<void()>& NeedMoreCash();

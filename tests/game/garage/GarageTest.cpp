@@ -281,3 +281,27 @@ TEST_F(GarageTest, SelectorButtonsOfferUnownedItemsOnlyOnAnOwnedCar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GarageTest, OtherKindsAreSoldThroughRegisteredGrantsOrRefused) {
+    GameSettings::Cash(10000);
+    Offer(itemTypes::Nitro, 0, 500);
+    EXPECT_FALSE(buy->buyIt());  // nothing sells nitro here yet
+    EXPECT_EQ(GameSettings::Cash(), 10000);
+    int granted = 0;
+    Buy::RegisterGrant(itemTypes::Nitro, [&](const Buy&) { ++granted; });
+    EXPECT_TRUE(buy->buyIt());
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(GameSettings::Cash(), 9500);
+    Buy::RegisterGrant(itemTypes::Nitro, nullptr);
+
+    Offer(itemTypes::Ability, GameSettings::ShieldDurationAbility, 500);
+    EXPECT_TRUE(buy->buyIt());
+    EXPECT_EQ(GameSettings::abilities()[GameSettings::ShieldDurationAbility].level, 1);
+    Offer(itemTypes::Carpaint, 1, -100);  // a negative price is never paid out
+    EXPECT_FALSE(buy->buyIt());
+    EXPECT_EQ(GameSettings::Cash(), 9000);
+}
+
+}  // namespace
