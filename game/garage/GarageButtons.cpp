@@ -1,6 +1,7 @@
 #include "game/garage/GarageButtons.h"
 
 #include "engine/render/TextMesh.h"
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/garage/AttachSpoiler.h"
 #include "game/garage/CarPrefabsContainer.h"
 #include "game/garage/CarpaintsContainers.h"
@@ -134,6 +135,7 @@ void GoToSelector::OnTouch() {
     if (Parent) Parent->SetActive(false);
     if (timeCompress)
         if (MainMenu_CarControler* g = G()) g->slowCar();
+    if (!SWRVE_name.empty()) SWRVE_EventsManager::UiEvent("garage.customize." + SWRVE_name);
 }
 
 void LastValidButton::OnTouch() {
