@@ -5,14 +5,16 @@
 // for (or a free one), the wait for the free tank when it cannot pay, declining offers, going
 // back, and else leaving for the menu, from where it starts the level again, so a headless run
 // lasts as long as it is asked to. In the menu it now and then buys a car or a paint in the
-// garage first; after eight minutes in one run it leaves for the menu (saving the run) to do so.
+// garage first; after fifteen minutes in one run it leaves for the menu (saving the run) to do so.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/math/Math.h"
 
 namespace kv {
 class Engine;
@@ -32,6 +34,8 @@ class Autopilot {
     void Steer();
     enum class Answer { Pressed, Waiting, Nothing };
     Answer AnswerWindow(kv::SceneObject* window);
+    void AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, std::array<bool, 4>& beside);
+    bool SeekChests(const std::array<float, 4>& clear, const std::array<bool, 4>& beside, int lane);
 
     kv::Rng rng_;
     std::string level_;

@@ -18,6 +18,6 @@ bool ShopInTheGarage(kv::Rng& rng, std::vector<std::string>& bought);
 
 // A run this long (game seconds) is ended by the player, banking its cash, to go shopping: the
 // autopilot rarely wrecks for good, so without breaks a long run would never see the garage.
-constexpr float GarageBreakSeconds = 480.f;
+constexpr float GarageBreakSeconds = 900.f;
 // Saves the run and loads the menu.
 void LeaveTheRunForTheGarage(kv::Engine& engine);
