@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/AutopilotGarage.h"
 #include "app/AutopilotPowerups.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -52,15 +53,21 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     if (engine.activeSceneName().rfind("level_", 0) != 0) {
         driven_ = 0;
         leaving_ = false;
+        runTime_ = 0;
         // The splash and the loading scene move on by themselves.
         const std::string& scene = engine.activeSceneName();
+        menuTime_ += realStep;
+        if (scene == "main_menu" && !shopped_ && menuTime_ > 0.5f) {
+            shopped_ = true;
+            ShopInTheGarage(rng_, garagePurchases_);
+        }
         if (level_.empty()) {
             if (scene != "splash") menu_.BeforeFrame(engine, realStep);
             return;
         }
-        menuTime_ += realStep;
         if (scene != "loadingScene" && scene != "splash" && menuTime_ > 1.f) {
             menuTime_ = 0;
+            shopped_ = false;
             std::string err;
             if (Level::RunFromCommandLine(level_, err))
                 ++restarts_;
@@ -70,6 +77,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
         return;
     }
     menuTime_ = 0;
+    shopped_ = false;
     GuiManager* gm = GuiManager::instance();
     kv::SceneObject* window = gm ? gm->currentPanel.get() : nullptr;
     if (window && window->activeInHierarchy() && leaving_ && gm && window == gm->pauseMenu.get()) {
@@ -111,6 +119,13 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     }
     lastWindow_ = nullptr;
     presses_ = 0;  // back on the road: the windows answered so far did their job
+    // Only time spent driving counts toward the break: a window being answered is left alone.
+    runTime_ += realStep;
+    if (runTime_ > GarageBreakSeconds) {
+        runTime_ = 0;
+        LeaveTheRunForTheGarage(engine);
+        return;
+    }
     cooldown_ -= realStep;
     // After a few minutes on the road, back to the menu through the pause menu, as a player
     // who has had enough of this run does.

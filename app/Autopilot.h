@@ -9,11 +9,14 @@
 // would.
 // After a few minutes of driving it leaves the run itself, through the pause button and Exit. It
 // waits out the splash, and follows the tutorial's cards with the inputs they ask for.
+// In the menu it now and then buys a car or a paint in the garage first; after fifteen minutes
+// in one run it leaves for the menu (saving the run) to do so.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/MenuPilot.h"
 #include "engine/core/Random.h"
@@ -32,6 +35,8 @@ class Autopilot {
     // `realStep` is the step the runner is about to give the frame.
     void BeforeFrame(kv::Engine& engine, float realStep);
     int restarts() const { return restarts_; }
+    // What the autopilot bought in the garage between runs.
+    const std::vector<std::string>& garagePurchases() const { return garagePurchases_; }
 
   private:
     void Steer();
@@ -57,4 +62,7 @@ class Autopilot {
     bool leaving_ = false;
     int tutorialStep_ = -1;
     float tutorialRead_ = 0;  // real seconds the current tutorial step has been up
+    float runTime_ = 0;     // real seconds in the current level
+    bool shopped_ = false;  // visited the garage during this stay in the menu
+    std::vector<std::string> garagePurchases_;
 };

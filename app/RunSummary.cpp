@@ -93,6 +93,7 @@ std::string RunSummary::Json() const {
     j["stars"] = stars;
     j["runs"] = runs;
     j["levels_played"] = levelsPlayed;
+    j["garage_purchases"] = garagePurchases;
     j["career_success"] = careerSuccess;
     j["career_stars"] = careerStars;
     j["bosses"] = {

@@ -49,8 +49,9 @@ struct RunSummary {
     int runs = 0;                           // runs started (level scenes entered)
     std::vector<std::string> levelsPlayed;  // their level names, in order
     bool careerSuccess = false;
-    int careerStars = 0;                      // the stars of the won mission's run
-    std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
+    int careerStars = 0;                       // the stars of the won mission's run
+    std::map<std::string, int> powerupsUsed;   // "phantom", "shield"
+    std::vector<std::string> garagePurchases;  // what the autopilot bought between runs
     // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
     // they gave the car.
     struct Bosses {

@@ -111,7 +111,7 @@ std::string CarKey(const char* stem, int car) {
 }
 
 void GrantPlates(LicensePlateEnum kind) {
-    if (LicensePlatesManager* m = LicensePlatesManager::instance()) m->GetPlatesForType(kind);
+    LicensePlatesManager::GetPlatesForType(kind);
 }
 
 }  // namespace
@@ -574,7 +574,7 @@ int GameSettings::Stars_BestScore() {
 void GameSettings::Stars_BestScore(int value) {
     if (value <= Stars_BestScore()) return;
     Store().SetInt("ledstarall", value);
-    if (LicensePlatesManager* m = LicensePlatesManager::instance()) m->GetForStars(value);
+    LicensePlatesManager::GetForStars(value);
 }
 
 int GameSettings::korvane_fanpage_liked() {
