@@ -4,6 +4,7 @@
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/profile/GameSettings.h"
+#include "game/sound/GameSounds.h"
 #include "game/world/WorldManager.h"
 
 void GameStart::Seed(uint64_t seed) {
@@ -12,6 +13,7 @@ void GameStart::Seed(uint64_t seed) {
 
 bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
     kv::Engine& e = kv::Engine::Current();
+    GameSounds::Ensure(e);
     if (!levelFlag.empty()) return Level::RunFromCommandLine(levelFlag, error);
     for (const char* first : {"main_menu", "level_fast_road"}) {
         if (!e.HasScene(first)) continue;
