@@ -1,8 +1,11 @@
 #include "game/camera/CameraFX.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/GuiManager.h"
@@ -16,8 +19,35 @@ void CameraFX::Start() {
     if (!woken_) WakeUp();
 }
 
+namespace {
+// Clear in the middle, full at the corners: the tint rims the view instead of washing it, so
+// the car and the road stay readable at full damage or nitro.
+std::shared_ptr<kv::Texture> Vignette() {
+    static std::weak_ptr<kv::Texture> shared;
+    if (auto t = shared.lock()) return t;
+    const int n = 64;
+    auto t = std::make_shared<kv::Texture>(n, n, kv::Color(1, 1, 1, 0));
+    t->name = "vignette";
+    t->wrapMode = kv::TextureWrapMode::Clamp;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy) / 1.4142f;
+            const float a = kv::Clamp01((r - 0.35f) / 0.65f);
+            t->SetPixel(x, y, kv::Color(1, 1, 1, a * a * (3 - 2 * a)));
+        }
+    t->Apply();
+    shared = t;
+    return t;
+}
+}  // namespace
+
 void CameraFX::WakeUp() {
     woken_ = true;
+    if (kv::SceneObject* screen = damageScreen.get())
+        if (kv::Renderer* r = screen->GetComponent<kv::Renderer>())
+            if (kv::Material* m = r->material(); m && !m->HasOwnValue("_MainTex"))
+                m->setMainTexture(Vignette());
     gameObject().SetActive(true);
     if (WorldManager* w = WorldManager::instance()) sunset = w->sunset;
     superWindOff();

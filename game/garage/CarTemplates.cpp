@@ -1,5 +1,6 @@
 #include "game/garage/CarTemplates.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 
@@ -10,12 +11,14 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/garage/AttachNeon.h"
 #include "game/garage/AttachSpoiler.h"
 #include "game/garage/AttachWheels.h"
 #include "game/garage/CarPaintChange.h"
 #include "game/garage/CarPrefabsContainer.h"
 #include "game/mobs/CollisionLayers.h"
+#include "game/mobs/VehicleLooks.h"
 #include "game/player/CarCenterOfMass.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
@@ -68,38 +71,67 @@ std::shared_ptr<kv::Material> CarMaterial() {
     return m;
 }
 
-std::shared_ptr<kv::Material> GlowMaterial(const char* name, const Color& c) {
+std::shared_ptr<kv::Material> FlameMaterial() {
+    const char* name = "nitro_flame";
     if (auto m = kv::Material::FindNamed(name)) return m;
-    auto m = kv::Material::Create("Unlit/Additive", c);
+    auto m = kv::Material::Create("Custom/bend glow", Color::white());
     m->name = name;
+    m->doubleSided = true;
+    m->setMainTexture(kv::Texture::SoftDot(64));
     kv::Material::RegisterNamed(name, m);
     return m;
 }
 
-// A low body with its nose toward +z, bottom 0.35 above the wheels' contact line.
+// A low body with its nose toward +z, bottom 0.35 above the wheels' contact line: a lower hull
+// with dark sills and wheel arches, a cabin with a raked windscreen and side windows, a grille,
+// bumpers and mirrors. The lamps are added apart (VehicleLooks) so they can glow.
 std::shared_ptr<kv::Mesh> BodyMesh(const CarSpec& s) {
-    const Color glass{0.15f, 0.2f, 0.28f}, light{1.f, 0.95f, 0.75f}, rear{0.8f, 0.05f, 0.05f},
-        dark{0.1f, 0.1f, 0.1f};
+    const Color glass{0.12f, 0.17f, 0.25f}, dark{0.07f, 0.07f, 0.08f}, trim{0.6f, 0.62f, 0.65f};
+    const Color shade{s.paint.r * 0.72f, s.paint.g * 0.72f, s.paint.b * 0.72f};
+    static const auto unit = kv::Mesh::Box({1, 1, 1});
     kv::MeshBuilder b;
+    auto tilted = [&](const Vec3& at, const Vec3& size, float pitchDeg, const Color& c) {
+        kv::Mat4 m = glm::translate(kv::Mat4(1.f), at) *
+                     glm::rotate(kv::Mat4(1.f), glm::radians(pitchDeg), Vec3(1, 0, 0)) *
+                     glm::scale(kv::Mat4(1.f), size);
+        b.Add(*unit, m, c);
+    };
+    const float len = s.sports ? 4.4f : 4.2f, half = len / 2;
+    const float hullY = s.sports ? 0.56f : 0.62f, hullH = s.sports ? 0.42f : 0.52f;
+    const float top = hullY + hullH / 2;
+    // Hull: the painted body over a darker skirt, a bonnet and boot a little lower.
+    b.AddBox({0, hullY, 0}, {1.86f, hullH, len}, s.paint);
+    b.AddBox({0, hullY - hullH / 2 + 0.06f, 0}, {1.9f, 0.12f, len - 0.5f}, dark);
+    b.AddBox({0, top + 0.015f, half - 0.7f}, {1.6f, 0.03f, 1.2f}, shade);  // bonnet seam
+    // Wheel arches.
+    const float wz = s.sports ? 1.45f : 1.35f;
+    for (float x : {-0.93f, 0.93f})
+        for (float z : {-wz, wz}) b.AddBox({x, hullY - 0.05f, z}, {0.06f, 0.34f, 0.95f}, dark);
+    // Cabin: glass all round under a painted roof.
+    const float cabZ = s.sports ? -0.35f : -0.25f, cabLen = s.sports ? 1.9f : 2.2f;
+    const float cabH = s.sports ? 0.38f : 0.5f, cabY = top + cabH / 2;
+    b.AddBox({0, cabY, cabZ}, {1.56f, cabH, cabLen - 0.5f}, glass);
+    b.AddBox({-0.79f, cabY, cabZ}, {0.04f, cabH * 0.7f, cabLen - 0.7f}, glass);
+    b.AddBox({0.79f, cabY, cabZ}, {0.04f, cabH * 0.7f, cabLen - 0.7f}, glass);
+    b.AddBox({0, cabY, cabZ}, {1.6f, cabH * 0.92f, 0.08f}, s.paint);  // the pillar between the windows
+    tilted({0, cabY - 0.02f, cabZ + cabLen / 2 - 0.12f}, {1.5f, cabH * 1.2f, 0.06f},
+           -(s.sports ? 58.f : 45.f), glass);
+    tilted({0, cabY - 0.02f, cabZ - cabLen / 2 + 0.12f}, {1.5f, cabH * 1.15f, 0.06f}, s.sports ? 55.f : 40.f,
+           glass);
+    b.AddBox({0, top + cabH + 0.03f, cabZ}, {1.5f, 0.06f, cabLen - 0.6f}, s.paint);
+    // Mirrors, grille, bumpers, number plate.
+    for (float x : {-0.98f, 0.98f})
+        b.AddBox({x, top + 0.1f, cabZ + cabLen / 2 - 0.2f}, {0.14f, 0.1f, 0.16f}, s.paint);
+    b.AddBox({0, hullY - 0.02f, half + 0.01f}, {0.8f, 0.16f, 0.03f}, dark);
+    b.AddBox({0, 0.4f, half + 0.05f}, {1.8f, 0.16f, 0.14f}, dark);
+    b.AddBox({0, 0.4f, -half - 0.05f}, {1.8f, 0.16f, 0.14f}, dark);
+    b.AddBox({0, 0.55f, -half - 0.02f}, {0.5f, 0.14f, 0.02f}, {0.95f, 0.92f, 0.7f});
     if (s.sports) {
-        b.AddBox({0, 0.58f, 0}, {1.9f, 0.45f, 4.4f}, s.paint);
-        b.AddBox({0, 0.95f, -0.45f}, {1.5f, 0.36f, 1.7f}, glass);
-        b.AddBox({0, 1.0f, -2.05f}, {1.8f, 0.07f, 0.4f}, s.paint);
-        b.AddBox({-0.7f, 0.85f, -2.05f}, {0.08f, 0.3f, 0.2f}, dark);
-        b.AddBox({0.7f, 0.85f, -2.05f}, {0.08f, 0.3f, 0.2f}, dark);
-        b.AddBox({-0.65f, 0.62f, 2.21f}, {0.4f, 0.1f, 0.02f}, light);
-        b.AddBox({0.65f, 0.62f, 2.21f}, {0.4f, 0.1f, 0.02f}, light);
-        b.AddBox({0, 0.65f, -2.21f}, {1.6f, 0.1f, 0.02f}, rear);
-    } else {
-        b.AddBox({0, 0.65f, 0}, {1.8f, 0.6f, 4.2f}, s.paint);
-        b.AddBox({0, 1.2f, -0.3f}, {1.6f, 0.5f, 2.0f}, glass);
-        b.AddBox({0, 1.47f, -0.3f}, {1.5f, 0.06f, 1.8f}, s.paint);
-        b.AddBox({-0.6f, 0.7f, 2.11f}, {0.35f, 0.15f, 0.02f}, light);
-        b.AddBox({0.6f, 0.7f, 2.11f}, {0.35f, 0.15f, 0.02f}, light);
-        b.AddBox({0, 0.75f, -2.11f}, {1.5f, 0.12f, 0.02f}, rear);
+        b.AddBox({0, top + 0.32f, -half + 0.2f}, {1.8f, 0.06f, 0.38f}, s.paint);  // spoiler
+        b.AddBox({-0.7f, top + 0.16f, -half + 0.2f}, {0.08f, 0.3f, 0.2f}, dark);
+        b.AddBox({0.7f, top + 0.16f, -half + 0.2f}, {0.08f, 0.3f, 0.2f}, dark);
+        b.AddBox({0, top + 0.016f, 0.3f}, {0.3f, 0.02f, len - 0.4f}, trim);  // racing stripe
     }
-    b.AddBox({0, 0.4f, 2.15f}, {1.7f, 0.15f, 0.15f}, dark);  // bumpers
-    b.AddBox({0, 0.4f, -2.15f}, {1.7f, 0.15f, 0.15f}, dark);
     return b.Build(std::string("car_body_") + s.name);
 }
 
@@ -196,21 +228,48 @@ kv::SceneObject* BuildCar(kv::Engine& e, int index) {
         wr->setSharedMaterial(CarMaterial());
     }
 
-    // Nitro flame out of the exhaust, blowing backwards.
-    kv::SceneObject* flame = Child(e, root, "NitroGFX", {0, 0.5f, -2.35f});
+    const float len = s.sports ? 4.4f : 4.2f;
+    VehicleLooks::AddBlobShadow(e, root, 1.9f, len);
+    VehicleLooks::AddLights(
+        e, root,
+        {1.86f, len / 2 + 0.02f, -len / 2 - 0.02f, s.sports ? 0.6f : 0.68f, s.sports ? 0.66f : 0.74f, true});
+
+    // Nitro flame out of the twin exhausts, blowing backwards: a hot blue core, soft
+    // orange-to-blue particles and a glow on the road behind the car.
+    kv::SceneObject* flame = Child(e, root, "NitroGFX", {0, 0.42f, -len / 2 - 0.15f});
     flame->transform().setLocalEulerAngles({0, 180, 0});
-    Emitter(flame, {0.4f, 0.6f, 1.f, 1.f}, 80, 9, 0.2f, 0.45f);
-    kv::SceneObject* core = Child(e, flame, "Core", {0, 0, 0.35f});
+    auto* fire = Emitter(flame, {0.45f, 0.7f, 1.f, 0.9f}, 120, 11, 0.22f, 0.5f);
+    fire->endColor = {1.f, 0.45f, 0.1f, 0.f};
+    fire->setSharedMaterial(FlameMaterial());
+    kv::SceneObject* core = Child(e, flame, "Core", {0, 0, 0.5f});
     auto* coreR = core->AddComponent<kv::MeshRenderer>();
-    coreR->mesh = kv::Mesh::Box({0.25f, 0.18f, 0.7f});
-    coreR->setSharedMaterial(GlowMaterial("nitro_core", {0.55f, 0.75f, 1.f, 1.f}));
+    kv::MeshBuilder cone;
+    for (float x : {-0.45f, 0.45f}) {
+        // Two crossed soft quads per exhaust read as a flame from any side.
+        for (float roll : {0.f, 90.f}) {
+            static const auto plane = kv::Mesh::Plane(1, 1, 1, 1);
+            kv::Mat4 m = glm::translate(kv::Mat4(1.f), Vec3(x, 0, 0.2f)) *
+                         glm::rotate(kv::Mat4(1.f), glm::radians(roll), Vec3(0, 0, 1)) *
+                         glm::scale(kv::Mat4(1.f), Vec3(0.45f, 1, 1.6f));
+            cone.Add(*plane, m, Color(0.5f, 0.75f, 1.f, 1));
+        }
+    }
+    cone.Add(
+        *kv::Mesh::Plane(1, 1, 1, 1),
+        glm::translate(kv::Mat4(1.f), Vec3(0, -0.38f, 1.6f)) * glm::scale(kv::Mat4(1.f), Vec3(2.2f, 1, 4.f)),
+        Color(0.25f, 0.45f, 0.9f, 1));
+    coreR->mesh = cone.Build("nitro_core");
+    coreR->setSharedMaterial(FlameMaterial());
     flame->SetActive(false);
     p->nitroGFX = flame;
 
     // Smoke from under the bonnet once the car is badly damaged.
     kv::SceneObject* smokeFx = Child(e, root, "SmokeFX", {0, 1.0f, 1.4f});
     smokeFx->transform().setLocalEulerAngles({-90, 0, 0});
-    Emitter(smokeFx, {0.3f, 0.3f, 0.3f, 0.6f}, 20, 2, 1.2f, 0.8f);
+    auto* smokePs = Emitter(smokeFx, {0.3f, 0.3f, 0.3f, 0.6f}, 20, 2, 1.2f, 0.8f);
+    auto smokeMat = kv::Material::Create("Particles/Alpha Blended", Color::white());
+    smokeMat->setMainTexture(kv::Texture::SoftDot(64));
+    smokePs->setSharedMaterial(smokeMat);
     smokeFx->SetActive(false);
     smoke->smoke = smokeFx;
     return root;

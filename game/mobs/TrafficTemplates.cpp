@@ -9,11 +9,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "game/mobs/ChopperBehavior.h"
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobRegistration.h"
-#include "game/mobs/ChopperBehavior.h"
 #include "game/mobs/PlaneMovement.h"
 #include "game/mobs/PoliceMovement.h"
+#include "game/mobs/VehicleLooks.h"
 #include "game/player/Sensor.h"
 #include "game/world/MoveItForward.h"
 
@@ -87,6 +88,8 @@ kv::SceneObject* BuildPlainTruck(kv::Engine& e, const char* name, const Color& c
     b.AddBox({0, 0.95f, -3.91f}, {2.2f, 0.15f, 0.02f}, {0.8f, 0.05f, 0.05f});
     AddVisual(root, b.Build(name));
     AddHitZones(e, root, -4.0f, 4.32f, 2.5f, 3.1f, true);
+    VehicleLooks::AddBlobShadow(e, root, 2.5f, 8.3f, 0.16f);
+    VehicleLooks::AddLights(e, root, {2.4f, 4.32f, -3.93f, 0.9f, 0.95f, true});
     return root;
 }
 
@@ -95,6 +98,8 @@ kv::SceneObject* BuildTractor(kv::Engine& e, const char* name, const Color& cab)
     root->AddComponent<MoveItForward>();
     AddVisual(root, kv::VehicleShapes::Truck(cab));
     AddHitZones(e, root, -4.0f, 4.32f, 2.4f, 2.6f, true);
+    VehicleLooks::AddBlobShadow(e, root, 2.4f, 8.3f, 0.16f);
+    VehicleLooks::AddLights(e, root, {2.4f, 4.32f, -4.0f, 0.9f, 0.8f, true});
     return root;
 }
 
@@ -103,6 +108,8 @@ kv::SceneObject* BuildTrailer(kv::Engine& e, const char* name, const Color& box)
     // No mover: it rides on its truck as a child object.
     AddVisual(root, kv::VehicleShapes::Trailer(box));
     AddHitZones(e, root, -5.0f, 5.0f, 2.5f, 3.3f, false);
+    VehicleLooks::AddBlobShadow(e, root, 2.5f, 10.f);
+    VehicleLooks::AddLights(e, root, {2.5f, 5.0f, -5.02f, 1.0f, 1.0f, false});
     return root;
 }
 
@@ -111,6 +118,8 @@ kv::SceneObject* BuildPolice(kv::Engine& e, const char* name) {
     root->tag = "PoliceCar";
     auto* pm = root->AddComponent<PoliceMovement>();
     AddVisual(root, kv::VehicleShapes::PoliceCar());
+    VehicleLooks::AddBlobShadow(e, root, 1.8f, 4.4f);
+    VehicleLooks::AddLights(e, root, {1.8f, 2.2f, -2.2f, 0.6f, 0.65f, true});
     auto* body = root->AddComponent<kv::BoxCollider>();
     body->center = {0, 0.75f, 0};
     body->size = {1.8f, 1.3f, 4.4f};

@@ -35,7 +35,12 @@ void RegisterModesComponents() {
         .Field("label", &MenuQuickStart::label)
         .Field("autoStartSeconds", &MenuQuickStart::autoStartSeconds);
     ComponentRegistry::Register<LevelAtmosphere>("LevelAtmosphere")
-        .Field("skyColor", &LevelAtmosphere::skyColor);
+        .Field("skyColor", &LevelAtmosphere::skyColor)
+        .Field("zenithColor", &LevelAtmosphere::zenithColor)
+        .Field("horizonColor", &LevelAtmosphere::horizonColor)
+        .Field("fogStart", &LevelAtmosphere::fogStart)
+        .Field("fogEnd", &LevelAtmosphere::fogEnd)
+        .Field("lightGlow", &LevelAtmosphere::lightGlow);
     ComponentRegistry::Register<LoadLevelAsynchronic>("LoadLevelAsynchronic")
         .Field("bar", &LoadLevelAsynchronic::bar)
         .Field("barLength", &LoadLevelAsynchronic::barLength)
