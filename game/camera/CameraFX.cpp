@@ -94,5 +94,9 @@ void CameraFX::Update() {
     kv::SceneObject* screen = damageScreen.get();
     kv::Renderer* r = screen ? screen->GetComponent<kv::Renderer>() : nullptr;
     if (!r) return;
-    if (kv::Material* m = r->material()) m->SetColor("_TintColor", TintFor(d, _lerpTurbo, sunset));
+    if (kv::Material* m = r->material()) {
+        if (!m->GetTexture("_MainTex") || m->GetTexture("_MainTex")->name != "vignette")
+            m->setMainTexture(Vignette());
+        m->SetColor("_TintColor", TintFor(d, _lerpTurbo, sunset));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "game/camera/ParticleManager.h"
 
 using kv::Color;
 using kv::Vec3;
@@ -96,6 +98,27 @@ void AddLights(kv::Engine& e, kv::SceneObject* root, const LightsSpec& s) {
     auto mat = GlowMaterial();
     mat->doubleSided = true;
     gr->setSharedMaterial(mat);
+}
+
+void BurnWreck(kv::SceneObject* car) {
+    if (!car) return;
+    std::vector<kv::Transform*> todo{&car->transform()};
+    while (!todo.empty()) {
+        kv::Transform* t = todo.back();
+        todo.pop_back();
+        for (kv::Transform* c : t->children()) todo.push_back(c);
+        kv::SceneObject& o = t->gameObject();
+        if (o.name == "Lamps" || o.name == "LampGlow" || o.name == "NitroGFX") o.SetActive(false);
+        if (o.name == "SmokeFX") o.SetActive(true);
+        if (o.name == "Lamps" || o.name == "LampGlow" || o.name == "BlobShadow") continue;
+        if (auto* r = o.GetComponent<kv::MeshRenderer>())
+            if (kv::Material* m = r->material()) m->setColor(Color(0.16f, 0.14f, 0.13f, 1));
+    }
+    if (ParticleManager* pm = ParticleManager::instance()) {
+        const Vec3 p = car->transform().position();
+        for (const Vec3& n : {Vec3(0, 1, 0), Vec3(0.7f, 0.7f, 0), Vec3(-0.7f, 0.7f, 0), Vec3(0, 0.7f, 0.7f)})
+            pm->CarHitSparkle(p + Vec3(0, 1, 0), n);
+    }
 }
 
 void SetNightGlow(float strength) {

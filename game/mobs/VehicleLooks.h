@@ -26,5 +26,8 @@ struct LightsSpec {
 void AddBlobShadow(kv::Engine& e, kv::SceneObject* root, float width, float length, float zOffset = 0);
 void AddLights(kv::Engine& e, kv::SceneObject* root, const LightsSpec& spec);
 void SetNightGlow(float strength);
+// A wreck: the car's paint and glass go charred, its lamps die, its smoke rises and sparks
+// burst out of it.
+void BurnWreck(kv::SceneObject* car);
 
 }  // namespace VehicleLooks

@@ -19,6 +19,7 @@
 #include "game/garage/CarPrefabsContainer.h"
 #include "game/mobs/ChopperBehavior.h"
 #include "game/mobs/MobManager.h"
+#include "game/mobs/VehicleLooks.h"
 #include "game/modes/Achievements.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
@@ -397,6 +398,7 @@ kv::Routine PlayerManager::DestroyAndCreate() {
     SetCurveSpeed(0);
     SetGeneration(false);
     setKilled(true);
+    VehicleLooks::BurnWreck(player.get());
 
     kv::SceneObject* wreck = player.get();
     if (CarMovement* cm = carMovement()) {
@@ -460,6 +462,7 @@ kv::Routine PlayerManager::DestroyAtCareer() {
     SetCurveSpeed(0);
     SetGeneration(false);
     setKilled(true);
+    VehicleLooks::BurnWreck(player.get());
     if (CarMovement* cm = carMovement()) {
         cm->EndTurbo();
         cm->set_enabled(false);

@@ -342,9 +342,10 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
     pause->type = GameplayFlowButtonType::Pause;
     b.Anchor(&pause->gameObject(), {1, 1}, {-0.9f, -0.9f});
 
-    // Speedometer with the health ring, bottom right.
+    // Speedometer with the health ring, bottom right, kept low and small enough to stay under
+    // the car's lanes (the car drives across the lower middle of the view).
     SceneObject* speedo = b.Node(h, "Speedometer");
-    b.Anchor(speedo, {1, -1}, {-2.05f, 2.3f});
+    b.Anchor(speedo, {1, -1}, {-1.75f, 1.85f})->baseScale = 0.8f;
     b.Draw(b.Node(speedo, "Dial", {0, 0, 0.05f}),
            Disc(1.5f, 48, {0.04f, 0.05f, 0.09f, 0.85f}, {0.1f, 0.12f, 0.18f, 0.85f}),
            Mat("Unlit/Transparent", Color::white()), 0);
@@ -390,9 +391,10 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
           {0.18f, 0.22f, 0.32f, 0.8f});
     steer("RightButton", ">", ButtonControlType::RIGHT, {-1, -1}, {3.15f, 1.2f}, {1.7f, 1.7f},
           {0.18f, 0.22f, 0.32f, 0.8f});
-    steer("BoostButton", "NITRO", ButtonControlType::BOOST, {1, -1}, {-5.1f, 1.1f}, {1.8f, 1.3f},
+    // Nitro and repair side by side along the bottom edge, left of the speedometer.
+    steer("BoostButton", "NITRO", ButtonControlType::BOOST, {1, -1}, {-4.5f, 0.9f}, {1.8f, 1.2f},
           {0.15f, 0.4f, 0.85f, 0.85f});
-    steer("RepairButton", "FIX", ButtonControlType::HP, {1, -1}, {-5.1f, 2.65f}, {1.8f, 1.1f},
+    steer("RepairButton", "FIX", ButtonControlType::HP, {1, -1}, {-6.5f, 0.9f}, {1.6f, 1.2f},
           {0.75f, 0.15f, 0.2f, 0.85f});
     return h;
 }
