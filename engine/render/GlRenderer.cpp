@@ -637,6 +637,19 @@ void GlRenderer::DrawItem(const Item& it, Camera& cam, RenderStats& stats) {
             Color col{q.color.r * Lerp(1, ps->endColor.r, t), q.color.g * Lerp(1, ps->endColor.g, t),
                       q.color.b * Lerp(1, ps->endColor.b, t), q.color.a * Lerp(1, ps->endColor.a, t)};
             Vec3 rx = right * (q.size * 0.5f), uy = up * (q.size * 0.5f);
+            if (ps->velocityScale > 0) {
+                // A streak: from the particle back along its motion, as wide as its size and
+                // turned about that line to face the camera.
+                Vec3 v = local ? Vec3(tr.localToWorldMatrix() * Vec4(q.velocity, 0)) : q.velocity;
+                Vec3 along = v * (ps->velocityScale * 0.5f);
+                Vec3 side = glm::cross(along, c - camPos_);
+                float sl = glm::length(side);
+                if (sl > 1e-6f && glm::length(along) > 1e-6f) {
+                    uy = along;
+                    rx = side * (q.size * 0.5f / sl);
+                    c -= along;
+                }
+            }
             uint32_t b = uint32_t(stream_.vertices.size());
             stream_.vertices.insert(stream_.vertices.end(),
                                     {c - rx - uy, c - rx + uy, c + rx + uy, c + rx - uy});

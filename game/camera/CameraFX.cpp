@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -69,11 +70,13 @@ void SetWind(kv::SceneObject* wind, float rate, float speed, float alpha) {
 }  // namespace
 
 void CameraFX::superWindOn() {
+    superWind_ = true;
     SetWind(wind.get(), 25, 80, 0.75f);
     if (GuiManager* g = GuiManager::instance()) g->planeShake = 0.015f;
 }
 
 void CameraFX::superWindOff() {
+    superWind_ = false;
     SetWind(wind.get(), 5, 50, 35.0f / 256.0f);
     if (GuiManager* g = GuiManager::instance()) g->planeShake = 0;
 }
@@ -85,11 +88,25 @@ kv::Color CameraFX::TintFor(float d, float lerpTurbo, bool sunsetLight) {
     return kv::Color(e * 0.25f, g + 0.02f, lerpTurbo * 1.1f + 0.05f, 1);
 }
 
+float CameraFX::SpeedLinesRate(float speed, bool turbo) {
+    return 5 + kv::Clamp01((speed - 55) / 45) * 35 + (turbo ? 30 : 0);
+}
+
 void CameraFX::Update() {
     PlayerManager* pm = PlayerManager::instance();
     const float d = pm ? pm->damage() : 0;
     CarMovement* cm = pm ? pm->carMovement() : nullptr;
     const float turbo = cm ? cm->turbo() : 1;
+    if (kv::ParticleSystem* ps = wind ? wind->GetComponentInChildren<kv::ParticleSystem>(true) : nullptr) {
+        // The streaks are drawn stretched along their flight.
+        if (ps->velocityScale <= 0) ps->velocityScale = 0.03f;
+        if (!superWind_) {
+            float speed = 0;
+            if (kv::SceneObject* car = pm ? pm->player.get() : nullptr)
+                if (kv::Rigidbody* rb = car->GetComponent<kv::Rigidbody>()) speed = rb->velocity().z;
+            ps->setEmissionRate(SpeedLinesRate(speed, turbo > 1));
+        }
+    }
     _lerpTurbo = kv::Lerp(_lerpTurbo, turbo - 1 > 0 ? 0.25f : 0.0f, kv::Clamp01(2 * kv::Time::deltaTime()));
     kv::SceneObject* screen = damageScreen.get();
     kv::Renderer* r = screen ? screen->GetComponent<kv::Renderer>() : nullptr;

@@ -256,8 +256,8 @@ kv::SceneObject* BuildCar(kv::Engine& e, int index) {
     }
     cone.Add(
         *kv::Mesh::Plane(1, 1, 1, 1),
-        glm::translate(kv::Mat4(1.f), Vec3(0, -0.38f, 1.6f)) * glm::scale(kv::Mat4(1.f), Vec3(2.2f, 1, 4.f)),
-        Color(0.25f, 0.45f, 0.9f, 1));
+        glm::translate(kv::Mat4(1.f), Vec3(0, -0.38f, 1.2f)) * glm::scale(kv::Mat4(1.f), Vec3(1.8f, 1, 3.5f)),
+        Color(0.1f, 0.2f, 0.45f, 1));
     coreR->mesh = cone.Build("nitro_core");
     coreR->setSharedMaterial(FlameMaterial());
     flame->SetActive(false);

@@ -150,6 +150,8 @@ void StarsHardness::AttachToInterface() {
     anchor->anchor = interfaceAnchor;
     anchor->offset = interfaceOffset;
     anchor->baseScale = 6;
+    // Upright, the top edge is taken by the counters and the pause button: the row goes under them.
+    anchor->SetPortrait(interfaceAnchor, interfaceOffset + kv::Vec2(0, -3.5f));
     anchor->view = gui->GetComponentInChildren<kv::Camera>(true);
     anchor->Apply();
 }

@@ -136,6 +136,9 @@ void RegisterUiComponents() {
         .Field("offset", &ScreenAnchor::offset)
         .Field("fitWidth", &ScreenAnchor::fitWidth)
         .Field("baseScale", &ScreenAnchor::baseScale)
+        .Field("portraitPlacement", &ScreenAnchor::portraitPlacement)
+        .Field("portraitAnchor", &ScreenAnchor::portraitAnchor)
+        .Field("portraitOffset", &ScreenAnchor::portraitOffset)
         .Field("view", &ScreenAnchor::view);
     ComponentRegistry::Register<HudFuelBar>("HudFuelBar")
         .Field("fill", &HudFuelBar::fill)
