@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/camera/ParticleManager.h"
+#include "game/mobs/ExplotionManager.h"
 
 using kv::Color;
 using kv::Vec3;
@@ -114,6 +115,9 @@ void BurnWreck(kv::SceneObject* car) {
         if (auto* r = o.GetComponent<kv::MeshRenderer>())
             if (kv::Material* m = r->material()) m->setColor(Color(0.16f, 0.14f, 0.13f, 1));
     }
+    // The blast itself comes from the level's explosion pool, when the level has one.
+    if (ExplotionManager* em = ExplotionManager::instance())
+        em->MissileExplotionInitiation(car->transform().position());
     if (ParticleManager* pm = ParticleManager::instance()) {
         const Vec3 p = car->transform().position();
         for (const Vec3& n : {Vec3(0, 1, 0), Vec3(0.7f, 0.7f, 0), Vec3(-0.7f, 0.7f, 0), Vec3(0, 0.7f, 0.7f)})
