@@ -36,6 +36,7 @@ struct AudioModule::Impl {
     mutable std::mutex mutex;
     std::vector<Voice> voices;
     std::vector<AudioSource*> sources;
+    std::vector<AudioSource*> advancing;
     int nextId = 1;
     bool recording = false;
     std::vector<float> recorded;
@@ -186,8 +187,10 @@ bool AudioModule::recording() const {
 void AudioModule::EndFrame() {
     const float dt = Time::unscaledDeltaTime();
     // Sources keep their own clock so their state is the same with and without a device.
-    std::vector<AudioSource*> sources = impl_->sources;
-    for (AudioSource* s : sources) s->Advance(dt);
+    // A source may stop (and leave the list) while it advances: walk a copy, kept between frames
+    // so a frame allocates nothing.
+    impl_->advancing.assign(impl_->sources.begin(), impl_->sources.end());
+    for (AudioSource* s : impl_->advancing) s->Advance(dt);
     if (!impl_->device && impl_->recording && dt > 0) {
         const double want = double(dt) * AudioClip::kSampleRate + impl_->recordDebt;
         const int frames = int(want);

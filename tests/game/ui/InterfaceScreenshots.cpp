@@ -24,6 +24,7 @@
 #include "game/GameRegistration.h"
 #include "game/modes/TimeManager.h"
 #include "game/player/CarMovement.h"
+#include "game/player/Parametrs.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/ui/GuiManager.h"
@@ -105,19 +106,24 @@ TEST(InterfaceScreenshots, LevelsNitroAndWreck) {
     };
     auto nitro = [] {
         PlayerManager* pm = PlayerManager::instance();
+        if (Parametrs* p = pm->parametrs()) p->TurnOffWidmo();
         pm->Nitro.addNitro(50);
         if (CarMovement* cm = pm->carMovement()) cm->StartTurbo();
     };
-    auto wreck = [] { PlayerManager::instance()->setDamage(1); };
+    auto wreck = [] {
+        PlayerManager* pm = PlayerManager::instance();
+        if (Parametrs* p = pm->parametrs()) p->TurnOffWidmo();
+        pm->setDamage(1);
+    };
     const Look looks[] = {
-        {"level-fast-road-day.png", "level_fast_road", 1280, 720, 700, nullptr, 0},
-        {"level-night.png", "level_night", 1280, 720, 700, nullptr, 0},
-        {"level-storm-drains.png", "level_storm_drains", 1280, 720, 700, nullptr, 0},
-        {"level-road-66-sunset.png", "level_road_66", 1280, 720, 700, nullptr, 0},
+        {"level-fast-road-day.png", "level_fast_road", 1280, 720, 700, [] {}, 0},
+        {"level-night.png", "level_night", 1280, 720, 700, [] {}, 0},
+        {"level-storm-drains.png", "level_storm_drains", 1280, 720, 700, [] {}, 0},
+        {"level-road-66-sunset.png", "level_road_66", 1280, 720, 700, [] {}, 0},
         {"nitro-burst.png", "level_fast_road", 1280, 720, 600, nitro, 25},
         {"nitro-burst-night.png", "level_night", 1280, 720, 600, nitro, 25},
-        {"wreck.png", "level_fast_road", 1280, 720, 600, wreck, 12},
-        {"hud-portrait-1080x2340.png", "level_fast_road", 1080, 2340, 600, nullptr, 0},
+        {"wreck.png", "level_fast_road", 1280, 720, 600, wreck, 20},
+        {"hud-portrait-1080x2340.png", "level_fast_road", 1080, 2340, 600, [] {}, 0},
     };
     for (const Look& s : looks) {
         SCOPED_TRACE(s.file);
@@ -142,9 +148,17 @@ TEST(InterfaceScreenshots, LevelsNitroAndWreck) {
             for (int i = 0; i < s.framesBefore; ++i) {
                 engine.Tick(1.f / 60);
                 render->Finish();
-                if (PlayerManager* pm = PlayerManager::instance(); pm && !pm->killed()) pm->_damage = 0;
+                // The car drives through the traffic as a ghost until the picture's moment, so it
+                // is still going at speed then.
+                if (PlayerManager* pm = PlayerManager::instance(); pm && !pm->killed()) {
+                    pm->_damage = 0;
+                    if (Parametrs* p = pm->parametrs(); p && !p->widmo) p->TurnOnWidmo();
+                }
             }
-            if (s.act) s.act();
+            // Every picture but the wreck is of a car in one piece and in colour.
+            if (PlayerManager* pm = PlayerManager::instance())
+                if (Parametrs* p = pm->parametrs(); p && p->widmo) p->TurnOffWidmo();
+            s.act();
             for (int i = 0; i < s.framesAfter; ++i) engine.Tick(1.f / 60);
             // The wreck's picture is of the road: the save-me window that opens over it is shown
             // in save-me.png.
