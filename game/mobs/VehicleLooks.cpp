@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/camera/ParticleManager.h"
@@ -51,6 +52,17 @@ void Quad(kv::MeshBuilder& b, const Vec3& c, float sx, float sy, const Color& co
     if (!flat) m = m * glm::rotate(kv::Mat4(1.f), glm::radians(90.f), Vec3(1, 0, 0));
     m = m * glm::scale(kv::Mat4(1.f), Vec3(sx, 1, sy));
     b.Add(*plane, m, col);
+}
+
+kv::SceneObject* FindChild(kv::SceneObject* root, const char* name) {
+    std::vector<kv::Transform*> todo{&root->transform()};
+    while (!todo.empty()) {
+        kv::Transform* t = todo.back();
+        todo.pop_back();
+        if (t->gameObject().name == name) return &t->gameObject();
+        for (kv::Transform* c : t->children()) todo.push_back(c);
+    }
+    return nullptr;
 }
 
 kv::SceneObject* Child(kv::Engine& e, kv::SceneObject* root, const char* name) {
@@ -115,6 +127,26 @@ void BurnWreck(kv::SceneObject* car) {
         if (auto* r = o.GetComponent<kv::MeshRenderer>())
             if (kv::Material* m = r->material()) m->setColor(Color(0.16f, 0.14f, 0.13f, 1));
     }
+    // A fireball of sparks and debris thrown at once: the save-me window stops the clock at the
+    // wreck, and the burst then hangs in the air behind it until the run goes on.
+    kv::SceneObject* burst = kv::Engine::Current().CreateObject("WreckBurst", &car->transform());
+    burst->transform().setLocalPosition(Vec3(0, 0.9f, 0));
+    auto* ps = burst->AddComponent<kv::ParticleSystem>();
+    ps->loop = false;
+    ps->setEnableEmission(false);
+    ps->shape = kv::ParticleShape::Sphere;
+    ps->shapeRadius = 1.4f;
+    ps->startSpeed = 5;
+    ps->startLifetime = 1.4f;
+    ps->startSize = 0.9f;
+    ps->startColor = Color(1.f, 0.55f, 0.15f, 1);
+    ps->endColor = Color(0.6f, 0.1f, 0.05f, 0);
+    ps->gravityModifier = 0.6f;
+    ps->maxParticles = 80;
+    ps->setSharedMaterial(Named("wreck_burst", "Particles/Additive", Color::white()));
+    ps->Emit(60);
+    if (kv::SceneObject* smoke = FindChild(car, "SmokeFX"))
+        if (auto* sp = smoke->GetComponent<kv::ParticleSystem>()) sp->Emit(8);
     // The blast itself comes from the level's explosion pool, when the level has one.
     if (ExplotionManager* em = ExplotionManager::instance())
         em->MissileExplotionInitiation(car->transform().position());

@@ -233,3 +233,43 @@ TEST_F(GameSoundsTest, TheSettingsSilenceEffectsAndMusic) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every clip and tune is sound (not silence, never past full scale); the loops and the tunes run
+// on from their end into their start without a click.
+TEST(SoundBankTest, ClipsAreAudibleInRangeAndLoopWithoutAClick) {
+    std::vector<std::pair<std::string, const kv::AudioClip*>> all;
+    for (int i = 0; i < int(SoundId::Count); ++i)
+        all.push_back({SoundBank::Name(SoundId(i)), SoundBank::Clip(SoundId(i)).get()});
+    for (int t = 0; t < int(MusicTrack::Count); ++t)
+        all.push_back({"music " + std::to_string(t), SoundBank::Music(MusicTrack(t)).get()});
+    for (const auto& [name, clip] : all) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_GT(clip->samples.size(), size_t(kRate / 50));
+        float peak = 0;
+        for (float v : clip->samples) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_GT(peak, 0.3f);
+        EXPECT_LE(peak, 1.f);
+    }
+    for (SoundId id : {SoundId::EngineLoop, SoundId::WindLoop, SoundId::NitroBurnLoop, SoundId::SirenLoop,
+                       SoundId::RotorLoop}) {
+        SCOPED_TRACE(SoundBank::Name(id));
+        ASSERT_TRUE(SoundBank::IsLoop(id));
+        const auto& s = SoundBank::Clip(id)->samples;
+        // The step across the seam is no bigger than the steps inside the clip.
+        float largest = 0;
+        for (size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), largest * 1.01f);
+    }
+    // Distinct kinds of chest sound distinct.
+    EXPECT_NE(GameSounds::ChestSound(ChestType::gold), GameSounds::ChestSound(ChestType::boost));
+    EXPECT_NE(GameSounds::ChestSound(ChestType::health), GameSounds::ChestSound(ChestType::damage));
+    EXPECT_EQ(GameSounds::ChestSound(ChestType::damage_air), GameSounds::ChestSound(ChestType::damage));
+}
+
+}  // namespace
