@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/AutopilotPowerups.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -60,6 +61,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     }
     lastWindow_ = nullptr;
     cooldown_ -= realStep;
+    UsePowerupsWhenTheyHelp(engine);
     Steer();
 }
 

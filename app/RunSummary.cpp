@@ -11,6 +11,7 @@
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/PowerupUse.h"
 #include "game/profile/GameSettings.h"
 
 std::string RunSummary::Line() const {
@@ -25,7 +26,9 @@ std::string RunSummary::Line() const {
         s << (first ? "" : ",") << k << ":" << v;
         first = false;
     }
-    s << "} stars=" << stars << " errors=" << logErrors;
+    s << "} powerups={phantom:" << (powerupsUsed.count("phantom") ? powerupsUsed.at("phantom") : 0)
+      << ",shield:" << (powerupsUsed.count("shield") ? powerupsUsed.at("shield") : 0) << "}";
+    s << " stars=" << stars << " errors=" << logErrors;
     return s.str();
 }
 
@@ -43,6 +46,7 @@ std::string RunSummary::Json() const {
     j["continues"] = continues;
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
+    j["powerups_used"] = powerupsUsed;
     j["stars"] = stars;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
@@ -94,4 +98,5 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.score = PlayerManager::Score::value();
     out.cashEarned = GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
 }

@@ -24,6 +24,7 @@ struct RunSummary {
     long long trucksSpawned = 0;
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
     bool profileWritten = false;
     int logErrors = 0;
 

@@ -13,6 +13,7 @@
 #include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
+#include "game/world/WorldPropsRegistration.h"
 #include "game/world/WorldRegistration.h"
 
 // Each subsystem adds its registration call here, one line each.
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterCameraComponents();
     RegisterGarageComponents();
+    RegisterWorldPropsComponents();
 }
 
 void InstallGameContent(kv::Engine& engine) {
@@ -40,4 +42,5 @@ void InstallGameContent(kv::Engine& engine) {
     InstallUiContent(engine);
     InstallModesContent(engine);
     InstallWorldContent(engine);
+    InstallWorldPropsContent(engine);
 }

@@ -1,6 +1,9 @@
 #include "engine/content/SceneLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -45,15 +48,29 @@ SceneObject* TemplateLibrary::Get(std::string_view name) {
         templates_[std::string(name)] = root;
         return root;
     }
-    std::string path = content::ContentDir() + "/templates/" + std::string(name) + ".json";
-    std::string text;
-    if (!content::ReadTextFile(path, text)) {
-        Log::Error("TemplateLibrary",
-                   "no template named '" + std::string(name) + "' (looked for " + path + ")");
+    std::string path, text, why;
+    if (!content::ContentFile("templates", name, ".json", path, why)) {
+        Log::Error("TemplateLibrary", "template name " + why);
         return nullptr;
     }
+    if (!content::ReadTextFile(path, text, &why)) {
+        Log::Error("TemplateLibrary",
+                   "no template named '" + std::string(name) + "' (" + path + " " + why + ")");
+        return nullptr;
+    }
+    // A template that places itself, directly or through others, would never finish.
+    if (std::find(building_.begin(), building_.end(), name) != building_.end()) {
+        Log::Error("TemplateLibrary", path + ": template '" + std::string(name) + "' places itself");
+        return nullptr;
+    }
+    if (building_.size() >= 16) {
+        Log::Error("TemplateLibrary", path + ": templates placed inside one another more than 16 deep");
+        return nullptr;
+    }
+    building_.emplace_back(name);
     std::string err;
     SceneObject* root = content::BuildTemplateFromText(*engine_, text, path, err);
+    building_.pop_back();
     if (!root) {
         Log::Error("TemplateLibrary", err);
         return nullptr;
@@ -70,31 +87,90 @@ std::string& DirOverride() {
     return d;
 }
 
-ContentValue Convert(const nlohmann::json& j) {
-    switch (j.type()) {
-        case nlohmann::json::value_t::boolean:
-            return ContentValue::MakeBool(j.get<bool>());
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float:
-            return ContentValue::MakeNumber(j.get<double>());
-        case nlohmann::json::value_t::string:
-            return ContentValue::MakeString(j.get<std::string>());
-        case nlohmann::json::value_t::array: {
-            std::vector<ContentValue> items;
-            items.reserve(j.size());
-            for (auto& x : j) items.push_back(Convert(x));
-            return ContentValue::MakeArray(std::move(items));
-        }
-        case nlohmann::json::value_t::object: {
-            std::vector<std::pair<std::string, ContentValue>> m;
-            for (auto it = j.begin(); it != j.end(); ++it) m.emplace_back(it.key(), Convert(it.value()));
-            return ContentValue::MakeObject(std::move(m));
-        }
-        default:
-            return ContentValue();
+// Builds content values straight from the parser's events, with an explicit stack: no
+// recursion a deeply nested file could overflow, and limits on depth and size checked as the
+// text is read, before anything large is made.
+class ValueBuilder : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    bool null() override { return Add(ContentValue()); }
+    bool boolean(bool b) override { return Add(ContentValue::MakeBool(b)); }
+    bool number_integer(number_integer_t n) override { return Add(ContentValue::MakeNumber(double(n))); }
+    bool number_unsigned(number_unsigned_t n) override { return Add(ContentValue::MakeNumber(double(n))); }
+    bool number_float(number_float_t d, const string_t&) override {
+        if (!std::isfinite(d)) return Refuse("a number is out of range");
+        return Add(ContentValue::MakeNumber(d));
     }
-}
+    bool string(string_t& s) override { return Add(ContentValue::MakeString(std::move(s))); }
+    bool binary(binary_t&) override { return Refuse("binary values are not content"); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t& k) override {
+        stack_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) override {
+        // The library's message starts with its own exception tag; the reader needs the rest.
+        std::string what = ex.what();
+        if (size_t close = what.find("] ");
+            what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+            what.erase(0, close + 2);
+        if (what.find("line ") == std::string::npos) what += " (at byte " + std::to_string(position) + ")";
+        return Refuse(what);
+    }
+
+    ContentValue root;
+    std::string error;
+
+  private:
+    struct Frame {
+        bool object = false;
+        std::string key;
+        std::vector<ContentValue> items;
+        std::vector<std::pair<std::string, ContentValue>> members;
+    };
+    bool Refuse(std::string why) {
+        if (error.empty()) error = std::move(why);
+        return false;
+    }
+    bool Add(ContentValue v) {
+        if (++count_ > kMaxContentValues)
+            return Refuse("more than " + std::to_string(kMaxContentValues) + " values in one file");
+        if (stack_.empty()) {
+            root = std::move(v);
+        } else if (stack_.back().object) {
+            stack_.back().members.emplace_back(std::move(stack_.back().key), std::move(v));
+        } else {
+            stack_.back().items.push_back(std::move(v));
+        }
+        return true;
+    }
+    bool Open(bool object) {
+        if (stack_.size() >= kMaxContentDepth)
+            return Refuse("lists and records nested deeper than " + std::to_string(kMaxContentDepth) +
+                          " levels");
+        stack_.emplace_back();
+        stack_.back().object = object;
+        return true;
+    }
+    bool Close() {
+        Frame f = std::move(stack_.back());
+        stack_.pop_back();
+        if (!f.object) return Add(ContentValue::MakeArray(std::move(f.items)));
+        // Members in key order, the last of a repeated key winning, as files have always been read.
+        std::stable_sort(f.members.begin(), f.members.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<std::string, ContentValue>> unique;
+        unique.reserve(f.members.size());
+        for (size_t i = 0; i < f.members.size(); ++i)
+            if (i + 1 == f.members.size() || f.members[i + 1].first != f.members[i].first)
+                unique.push_back(std::move(f.members[i]));
+        return Add(ContentValue::MakeObject(std::move(unique)));
+    }
+    std::vector<Frame> stack_;
+    size_t count_ = 0;
+};
 
 // Builds the objects of one file; remembers them for references and for undoing a refusal.
 class FileLoader : public LoadContext {
@@ -190,7 +266,8 @@ class FileLoader : public LoadContext {
                     int l = Layers::NameToLayer(val.string());
                     if (l < 0) return Fail(error, path, "layer: unknown layer name '" + val.string() + "'");
                     o->layer = l;
-                } else if (val.isNumber() && val.number() >= 0 && val.number() < 32) {
+                } else if (val.isNumber() && detail::FitsInteger<int>(val.number()) && val.number() >= 0 &&
+                           val.number() < 32) {
                     o->layer = int(val.number());
                 } else {
                     return Fail(error, path, "layer: expected a layer name or a number 0-31");
@@ -291,28 +368,79 @@ void SetContentDir(std::string dir) {
 }
 
 bool ParseJson(std::string_view text, ContentValue& out, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, true);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
-        // A second parse with exceptions gives the position for the message.
-        try {
-            auto again = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            error = e.what();
-        }
+    if (text.size() > kMaxContentFileBytes) {
+        error = "larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MiB";
         return false;
     }
-    out = Convert(j);
+    ValueBuilder b;
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &b, nlohmann::json::input_format_t::json,
+                                       true, true);
+    } catch (const std::exception& e) {
+        // Nothing in a file may end the game: whatever the parser throws refuses the file.
+        b.error = std::string("not valid JSON: ") + e.what();
+        ok = false;
+    }
+    if (!ok) {
+        error = b.error.empty() ? "not valid JSON" : b.error;
+        return false;
+    }
+    out = std::move(b.root);
     return true;
 }
 
-bool ReadTextFile(const std::string& path, std::string& out) {
+bool ReadTextFile(const std::string& path, std::string& out, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "cannot be read";
+        return false;
+    }
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxContentFileBytes) {
+        if (error) *error = "larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MiB";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
+    if (!f) {
+        if (error) *error = "cannot be read";
+        return false;
+    }
     std::ostringstream ss;
     ss << f.rdbuf();
     out = ss.str();
+    return true;
+}
+
+bool ContentFile(std::string_view folder, std::string_view name, std::string_view extension,
+                 std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    auto refuse = [&](const char* why) {
+        error = "'" + std::string(name.substr(0, 80)) + "' " + why;
+        return false;
+    };
+    if (name.empty()) return refuse("is not a name");
+    if (name.size() > 200) return refuse("is too long a name");
+    if (name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return refuse("is not a name inside the content folder");
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        std::string_view part = name.substr(start, end - start);
+        if (part == ".." || part == "." || part.empty()) return refuse("leaves the content folder");
+        start = end + 1;
+    }
+    fs::path base = fs::path(ContentDir()) / fs::path(std::string(folder));
+    fs::path file = base / fs::path(std::string(name) + std::string(extension));
+    // Compared once links are followed, so a link inside the folder cannot point out of it.
+    std::error_code ec;
+    fs::path cbase = fs::weakly_canonical(base, ec);
+    if (ec) return refuse("cannot be looked up");
+    fs::path cfile = fs::weakly_canonical(file, ec);
+    if (ec) return refuse("cannot be looked up");
+    auto [b, f] = std::mismatch(cbase.begin(), cbase.end(), cfile.begin(), cfile.end());
+    if (b != cbase.end() || f == cfile.end()) return refuse("leaves the content folder");
+    path = file.string();
     return true;
 }
 
@@ -339,18 +467,23 @@ bool BuildSceneFromText(Engine& e, std::string_view text, const std::string& fil
             ok = false;
         } else {
             for (const ContentValue& n : inc->items()) {
-                std::string text2,
-                    path = ContentDir() + "/scenes/" + (n.isString() ? n.string() : "") + ".json";
+                std::string text2, path, why;
                 ContentValue part;
                 const ContentValue* objs = nullptr;
-                if (!n.isString() || !ReadTextFile(path, text2)) {
-                    error = fileLabel + ": (top): included part " +
-                            (n.isString() ? "'" + n.string() + "'" : "?") + " cannot be read";
+                if (!n.isString()) {
+                    error =
+                        fileLabel + ": (top): include: expected scene part names, found a " + n.typeName();
+                    ok = false;
+                } else if (!ContentFile("scenes", n.string(), ".json", path, why)) {
+                    error = fileLabel + ": (top): include: " + why;
+                    ok = false;
+                } else if (!ReadTextFile(path, text2, &why)) {
+                    error = fileLabel + ": (top): included part '" + n.string() + "' " + why;
                     ok = false;
                 } else if (!ParseJson(text2, part, err)) {
                     error = path + ": " + err;
                     ok = false;
-                } else if (!(objs = part.get("objects")) || !objs->isArray()) {
+                } else if (!part.isObject() || !(objs = part.get("objects")) || !objs->isArray()) {
                     error = path + ": (top): a scene part needs a list \"objects\"";
                     ok = false;
                 }
@@ -376,9 +509,9 @@ bool BuildSceneFromText(Engine& e, std::string_view text, const std::string& fil
 }
 
 bool BuildSceneFromFile(Engine& e, const std::string& path, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        error = path + ": cannot be read";
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        error = path + ": " + why;
         return false;
     }
     return BuildSceneFromText(e, text, path, error);
@@ -404,9 +537,13 @@ SceneObject* BuildTemplateFromText(Engine& e, std::string_view text, const std::
 
 void InstallSceneResolver(Engine& e) {
     e.SetSceneResolver([](std::string_view name) -> SceneBuilder {
-        std::string path = ContentDir() + "/scenes/" + std::string(name) + ".json";
-        std::string probe;
-        if (!ReadTextFile(path, probe)) return {};
+        std::string path, why;
+        if (!ContentFile("scenes", name, ".json", path, why)) {
+            Log::Error("SceneLoader", "scene name " + why);
+            return {};
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) return {};
         return [path](Engine& eng, Scene&) {
             std::string err;
             if (!BuildSceneFromFile(eng, path, err)) {

@@ -14,14 +14,16 @@
 //   to place a copy of a template.
 // References: {"ref": "Root/Child"} names an object of the same file by its path (in a template
 // file the path starts below the root, and "." is the root); {"template": "name"} a template.
-// A file with an unknown component or field, a wrong type or a dangling reference is refused
-// with the file, the object path and the field in the message, and nothing of it is kept.
+// A file with an unknown component or field, a wrong type, a number out of its field's range or
+// a dangling reference is refused with the file, the object path and the field in the message,
+// and nothing of it is kept. Included part and template names stay inside their folders.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/ContentValue.h"
 #include "engine/core/Engine.h"
@@ -43,6 +45,7 @@ class TemplateLibrary : public EngineModule {
   private:
     std::unordered_map<std::string, Handle<SceneObject>> templates_;
     std::unordered_map<std::string, std::function<SceneObject*(Engine&)>> builders_;
+    std::vector<std::string> building_;  // file templates being read, innermost last
     Engine* engine_ = nullptr;
 };
 
@@ -52,8 +55,19 @@ namespace content {
 std::string ContentDir();
 void SetContentDir(std::string dir);
 
+// Limits on what one content file may ask for; a file beyond any of them is refused.
+inline constexpr size_t kMaxContentFileBytes = size_t(8) << 20;
+inline constexpr size_t kMaxContentDepth = 64;                // lists and records inside one another
+inline constexpr size_t kMaxContentValues = size_t(1) << 18;  // each may become an object
+
+// Never throws: malformed text, numbers beyond a double and the limits above give an error.
 bool ParseJson(std::string_view text, ContentValue& out, std::string& error);
-bool ReadTextFile(const std::string& path, std::string& out);
+// The error, when asked for, says why ("cannot be read", "larger than 8 MiB").
+bool ReadTextFile(const std::string& path, std::string& out, std::string* error = nullptr);
+// The path of <content>/<folder>/<name><extension>, or false and why when the name is absolute,
+// has a "." or ".." part or otherwise resolves (links followed) outside <content>/<folder>.
+bool ContentFile(std::string_view folder, std::string_view name, std::string_view extension,
+                 std::string& path, std::string& error);
 
 // Builds the objects of a scene file into the active scene of the engine.
 bool BuildSceneFromText(Engine& e, std::string_view text, const std::string& fileLabel, std::string& error);

@@ -1,5 +1,8 @@
 #include "engine/core/Registry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <unordered_map>
@@ -85,18 +88,34 @@ std::string IndexedError(size_t index, const std::string& error) {
 
 bool ReadNumber(double& out, const ContentValue& v, std::string& err) {
     if (!v.isNumber()) return err = std::string("expected a number, found ") + v.typeName(), false;
+    if (!std::isfinite(v.number())) return err = "expected a finite number", false;
     out = v.number();
     return true;
 }
 
+std::string NumberText(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", d);
+    return buf;
+}
+
+namespace {
+// A component of a vector or colour: a number a float holds without becoming infinite.
+bool ReadFloat(float& out, const ContentValue& v) {
+    if (!v.isNumber() || !(std::fabs(v.number()) <= double(std::numeric_limits<float>::max()))) return false;
+    out = float(v.number());
+    return true;
+}
+}  // namespace
+
 bool ReadVec(float* out, int n, const ContentValue& v, std::string& err) {
     if (!v.isArray() || int(v.items().size()) != n)
         return err = "expected a list of " + std::to_string(n) + " numbers", false;
-    for (int i = 0; i < n; ++i) {
-        if (!v.items()[i].isNumber())
-            return err = "expected a list of " + std::to_string(n) + " numbers", false;
-        out[i] = float(v.items()[i].number());
-    }
+    float tmp[4];
+    for (int i = 0; i < n; ++i)
+        if (!ReadFloat(tmp[i], v.items()[i]))
+            return err = "expected a list of " + std::to_string(n) + " numbers in range", false;
+    std::copy_n(tmp, n, out);
     return true;
 }
 
@@ -118,8 +137,8 @@ bool ReadColor(Color& out, const ContentValue& v, std::string& err) {
     if (v.isArray() && (v.items().size() == 3 || v.items().size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < v.items().size(); ++i) {
-            if (!v.items()[i].isNumber()) return err = "expected colour components as numbers", false;
-            c[i] = float(v.items()[i].number());
+            if (!ReadFloat(c[i], v.items()[i]))
+                return err = "expected colour components as numbers in range", false;
         }
         out = Color(c[0], c[1], c[2], c[3]);
         return true;
@@ -130,8 +149,15 @@ bool ReadColor(Color& out, const ContentValue& v, std::string& err) {
 bool ReadEnum(long long& out, std::type_index t, const ContentValue& v, std::string& err) {
     const EnumTable* e = EnumTableOf(t);
     if (v.isNumber()) {
-        out = static_cast<long long>(v.number());
-        return true;
+        double d = v.number();
+        if (!FitsInteger<long long>(d))
+            return err = "expected an enumeration name or whole number, found " + NumberText(d), false;
+        out = static_cast<long long>(d);
+        if (!e) return true;
+        // A number must be one of the named values: anything else is no value of the type.
+        for (auto& [n, val] : e->values)
+            if (val == out) return true;
+        return err = NumberText(d) + " is not a value of " + e->name, false;
     }
     if (!v.isString()) return err = "expected an enumeration name", false;
     if (!e) return err = "enumeration type is not registered", false;

@@ -15,7 +15,9 @@
 // are not registered are not re-pointed when a template is copied.
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,7 +87,28 @@ TypeTable*& StructTableOf() {
 const EnumTable* EnumTableOf(std::type_index t);
 // "[i]: error", for an item of a list.
 std::string IndexedError(size_t index, const std::string& error);
+// A finite number.
 bool ReadNumber(double& out, const ContentValue& v, std::string& err);
+std::string NumberText(double d);
+// True when d is a whole number T can hold; false for fractions, NaN and anything out of range.
+template <class T>
+bool FitsInteger(double d) {
+    static_assert(std::is_integral_v<T>);
+    if constexpr (std::is_same_v<T, bool>) {
+        return d == 0 || d == 1;
+    } else {
+        // 2^digits is exact in a double, so the upper bound is exact for every integer type.
+        const double hi = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        const double lo = std::is_signed_v<T> ? -hi : 0.0;
+        return d >= lo && d < hi && d == std::trunc(d);
+    }
+}
+template <class T>
+std::string IntegerRangeError(double d) {
+    if (d != std::trunc(d)) return "expected a whole number, found " + NumberText(d);
+    return "expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+           std::to_string(std::numeric_limits<T>::max()) + ", found " + NumberText(d);
+}
 bool ReadVec(float* out, int n, const ContentValue& v, std::string& err);
 bool ReadColor(Color& out, const ContentValue& v, std::string& err);
 bool ReadEnum(long long& out, std::type_index t, const ContentValue& v, std::string& err);
@@ -103,17 +126,28 @@ bool ReadValue(T& out, const ContentValue& v, LoadContext& ctx, std::string& err
         out = v.boolean();
         return true;
     } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
         long long n = 0;
         if (!detail::ReadEnum(n, std::type_index(typeid(T)), v, err)) return false;
-        out = static_cast<T>(n);
+        const bool fits = std::is_signed_v<U>
+                              ? n >= static_cast<long long>(std::numeric_limits<U>::min()) &&
+                                    n <= static_cast<long long>(std::numeric_limits<U>::max())
+                              : n >= 0 && static_cast<unsigned long long>(n) <=
+                                              static_cast<unsigned long long>(std::numeric_limits<U>::max());
+        if (!fits) return err = "enumeration value " + std::to_string(n) + " is out of range", false;
+        out = static_cast<T>(static_cast<U>(n));
         return true;
-    } else if constexpr (std::is_arithmetic_v<T>) {
+    } else if constexpr (std::is_integral_v<T>) {
         double d = 0;
         if (!detail::ReadNumber(d, v, err)) return false;
-        if constexpr (std::is_integral_v<T>) {
-            if (d != static_cast<double>(static_cast<long long>(d)))
-                return err = "expected a whole number", false;
-        }
+        if (!detail::FitsInteger<T>(d)) return err = detail::IntegerRangeError<T>(d), false;
+        out = static_cast<T>(d);
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        double d = 0;
+        if (!detail::ReadNumber(d, v, err)) return false;
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+            return err = "number " + detail::NumberText(d) + " is out of range", false;
         out = static_cast<T>(d);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -170,6 +204,24 @@ bool ReadValue(T& out, const ContentValue& v, LoadContext& ctx, std::string& err
     }
 }
 
+// A number that must also lie within [lo, hi]; out is left alone when it does not.
+template <class T>
+bool ReadInRange(T& out, const ContentValue& v, T lo, T hi, LoadContext& ctx, std::string& err) {
+    T x{};
+    if (!ReadValue(x, v, ctx, err)) return false;
+    if (x < lo || x > hi) {
+        if constexpr (std::is_integral_v<T>)
+            err = "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " +
+                  std::to_string(x);
+        else
+            err = "expected a number from " + detail::NumberText(lo) + " to " + detail::NumberText(hi) +
+                  ", found " + detail::NumberText(x);
+        return false;
+    }
+    out = x;
+    return true;
+}
+
 template <class T>
 void VisitRefs(T& value, const RefVisitor& fn) {
     if constexpr (detail::IsVector<T>::value) {
@@ -204,6 +256,19 @@ class FieldTable {
             return ReadValue(Self(p)->*member, v, ctx, err);
         };
         e.visit = [member](void* p, const RefVisitor& fn) { VisitRefs(Self(p)->*member, fn); };
+        table_->fields.push_back(std::move(e));
+        return *this;
+    }
+    // A number field that must also lie within [lo, hi] (counts and sizes that memory follows).
+    template <class M>
+    FieldTable& Field(const char* name, M T::*member, M lo, M hi) {
+        static_assert(std::is_arithmetic_v<M>);
+        FieldEntry e;
+        e.name = name;
+        e.read = [member, lo, hi](void* p, const ContentValue& v, LoadContext& ctx, std::string& err) {
+            return ReadInRange(Self(p)->*member, v, lo, hi, ctx, err);
+        };
+        e.visit = [](void*, const RefVisitor&) {};
         table_->fields.push_back(std::move(e));
         return *this;
     }

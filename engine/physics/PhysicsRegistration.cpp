@@ -36,7 +36,7 @@ bool ReadConstraints(Rigidbody& r, const ContentValue& v, LoadContext&, std::str
     };
     if (v.isNumber()) {
         double d = v.number();
-        if (d < 0 || d != double(uint32_t(d)) || (uint32_t(d) & ~uint32_t(FreezeAll)))
+        if (!detail::FitsInteger<uint32_t>(d) || (uint32_t(d) & ~uint32_t(FreezeAll)))
             return err = "expected a bit set of constraints", false;
         r.constraints = uint32_t(d);
         return true;

@@ -291,7 +291,9 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
     const Value* v = Find(key);
     if (!v || !std::holds_alternative<double>(*v)) return defaultValue;
-    return float(std::get<double>(*v));
+    // Likewise a double beyond a float's range (converting it would be undefined): saturate.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return float(std::clamp(std::get<double>(*v), -kMax, kMax));
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {

@@ -15,6 +15,13 @@
 namespace kv {
 namespace {
 
+// Upper bounds on what a file may ask of memory: a mesh's divisions along one side, the
+// particles one system keeps alive and the particles it starts per second, a text's length.
+constexpr int kMaxMeshDivisions = 256;
+constexpr int kMaxParticles = 100000;
+constexpr float kMaxEmissionRate = 100000;
+constexpr size_t kMaxTextBytes = 4096;  // a text mesh's quads follow its length
+
 struct NullContext : LoadContext {
     void Defer(std::function<bool(std::string&)>) override {}
     SceneObject* FindObject(std::string_view) override { return nullptr; }
@@ -30,6 +37,18 @@ bool Member(const ContentValue& v, const char* key, T& out, std::string& err) {
     if (!m) return true;
     NullContext ctx;
     if (!ReadValue(out, *m, ctx, err)) {
+        err = std::string(key) + ": " + err;
+        return false;
+    }
+    return true;
+}
+
+// A whole number member that memory follows (a mesh's divisions), kept within [lo, hi].
+bool CountMember(const ContentValue& v, const char* key, int& out, int lo, int hi, std::string& err) {
+    const ContentValue* m = v.get(key);
+    if (!m) return true;
+    NullContext ctx;
+    if (!ReadInRange(out, *m, lo, hi, ctx, err)) {
         err = std::string(key) + ": " + err;
         return false;
     }
@@ -54,8 +73,9 @@ bool ReadMesh(std::shared_ptr<Mesh>& out, const ContentValue& v, std::string& er
         if (!Member(v, "size", size, err) || !Member(v, "radius", radius, err) ||
             !Member(v, "height", height, err) || !Member(v, "width", width, err) ||
             !Member(v, "length", length, err) || !Member(v, "corner", corner, err) ||
-            !Member(v, "segments", segments, err) || !Member(v, "rows", rows, err) ||
-            !Member(v, "columns", columns, err) || !Member(v, "color", color, err))
+            !CountMember(v, "segments", segments, 3, kMaxMeshDivisions, err) ||
+            !CountMember(v, "rows", rows, 1, kMaxMeshDivisions, err) ||
+            !CountMember(v, "columns", columns, 1, kMaxMeshDivisions, err) || !Member(v, "color", color, err))
             return false;
     }
     if (shape == "Box" || shape == "Cube")
@@ -139,8 +159,7 @@ bool ReadMaterial(std::shared_ptr<Material>& out, const ContentValue& v, std::st
 bool ReadMask(uint32_t& out, const ContentValue& v, std::string& err) {
     if (v.isNumber()) {
         double d = v.number();
-        if (d < 0 || d > 4294967295.0 || d != double(uint32_t(d)))
-            return err = "expected a layer mask", false;
+        if (!detail::FitsInteger<uint32_t>(d)) return err = "expected a layer mask", false;
         out = uint32_t(d);
         return true;
     }
@@ -256,6 +275,8 @@ void RegisterRenderComponents() {
                 [](TextMesh& t, const ContentValue& v, LoadContext& ctx, std::string& err) {
                     std::string s;
                     if (!ReadValue(s, v, ctx, err)) return false;
+                    if (s.size() > kMaxTextBytes)
+                        return err = "a text of more than " + std::to_string(kMaxTextBytes) + " bytes", false;
                     t.setText(s);
                     return true;
                 })
@@ -312,14 +333,14 @@ void RegisterRenderComponents() {
         .Field("endColor", &ParticleSystem::endColor)
         .Field("velocityScale", &ParticleSystem::velocityScale)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("maxParticles", &ParticleSystem::maxParticles, 0, kMaxParticles)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
         .Field("shape", &ParticleSystem::shape)
         .Field("shapeAngle", &ParticleSystem::shapeAngle)
         .Field("shapeRadius", &ParticleSystem::shapeRadius)
         .Custom("rateOverTime",
                 [](ParticleSystem& p, const ContentValue& v, LoadContext& ctx, std::string& err) {
-                    return ReadValue(p.emission.rateOverTime, v, ctx, err);
+                    return ReadInRange(p.emission.rateOverTime, v, 0.f, kMaxEmissionRate, ctx, err);
                 })
         .Custom("emissionEnabled",
                 [](ParticleSystem& p, const ContentValue& v, LoadContext& ctx, std::string& err) {

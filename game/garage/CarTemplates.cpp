@@ -21,6 +21,7 @@
 #include "game/mobs/VehicleLooks.h"
 #include "game/player/CarCenterOfMass.h"
 #include "game/player/CarCollisions.h"
+#include "game/player/CarExtras.h"
 #include "game/player/CarMovement.h"
 #include "game/player/Parametrs.h"
 #include "game/player/Smoke.h"
@@ -272,6 +273,7 @@ kv::SceneObject* BuildCar(kv::Engine& e, int index) {
     smokePs->setSharedMaterial(smokeMat);
     smokeFx->SetActive(false);
     smoke->smoke = smokeFx;
+    FitCarExtras(e, root, s.sports ? 1.13f : 1.5f);
     return root;
 }
 

@@ -21,6 +21,7 @@
 #include "game/pickups/ChestType.h"
 #include "game/world/PartLevel_ObstacleGeneration.h"
 #include "game/world/PartParametrs.h"
+#include "game/world/RoadsideProps.h"
 
 namespace {
 
@@ -359,6 +360,7 @@ kv::SceneObject* BuildSegment(kv::Engine& e, const Look& look, int group, int va
     if (!solid.empty()) MeshChild(e, root, "scenery", solid, LookMaterial(look.key, false));
     if (!glow.empty()) MeshChild(e, root, "lights", glow, LookMaterial(look.key, true));
     if (!pools.empty()) MeshChild(e, root, "light_pools", pools, PoolMaterial());
+    AddRoadsideProps(e, root, look.key, group, variant);
     return root;
 }
 

@@ -9,6 +9,7 @@
 #include "game/garage/CarPaintChange.h"
 #include "game/modes/LevelsManager.h"
 #include "game/pickups/LicensePlatesManager.h"
+#include "game/player/PowerupUse.h"
 #include "game/profile/GameSettings.h"
 
 int Parametrs::CompareTo(const Parametrs& obj) const {
@@ -44,6 +45,7 @@ void Parametrs::MBextrasON() {
 }
 
 void Parametrs::TurnOnWidmo() {
+    if (!IsMainMenu) ++PowerupUse::phantom();
     last_timeWidmo = kv::Time::time();
     widmo = true;
     SetColliderLayer(WidmoLayer);

@@ -1,5 +1,5 @@
-// The wrecked-engine smoke of a car. So far only the smoke object that the run start switches
-// off exists; the power-ups and extras subsystem completes the class.
+// The wrecked-engine smoke of a car: its `smoke` object shows exactly while the run's damage is
+// above 0.7 (the run start switches it off and this component on).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -9,5 +9,7 @@
 class Smoke : public kv::Component {
     KV_COMPONENT(Smoke)
   public:
+    static constexpr float SmokingDamage = 0.7f;
     kv::Handle<kv::SceneObject> smoke;
+    void Update() override;
 };

@@ -20,6 +20,7 @@
 #include "game/modes/TimeManager.h"
 #include "game/modes/Tutorial.h"
 #include "game/player/ButtonsControl.h"
+#include "game/player/GasBar.h"
 #include "game/player/MirvakInputManager.h"
 #include "game/player/TankGas.h"
 #include "game/services/submitRatings.h"
@@ -34,6 +35,7 @@
 #include "game/ui/HudFuelBar.h"
 #include "game/ui/HudManager.h"
 #include "game/ui/MenuListener_InLevelText.h"
+#include "game/ui/PowerupButtons.h"
 #include "game/ui/RepairPanel_Listener.h"
 #include "game/ui/ScreenAnchor.h"
 #include "game/ui/VelocityText.h"
@@ -266,6 +268,25 @@ TimeCount* MakeCountdown(Builder& b, SceneObject* parent, Vec3 pos, int type) {
     t->timeCountDigit = {tens, units};
     t->timeUnitText = unit;
     return t;
+}
+
+// A fuel dial whose needle goes from E to F over the wait for the free tank.
+void BuildFuelDial(Builder& b, SceneObject* parent, Vec3 at) {
+    SceneObject* dial = b.Node(parent, "FuelDial", at);
+    b.Draw(dial, Disc(0.5f, 32, {0.2f, 0.24f, 0.32f, 1}, {0.05f, 0.06f, 0.1f, 1}),
+           Mat("Unlit/Color", Color::white()), 2);
+    b.Text(dial, "E", "E", {-0.3f, 0.12f, -0.02f}, 0.2f, kv::TextAnchor::MiddleCenter, Palette::Health);
+    b.Text(dial, "F", "F", {0.3f, 0.12f, -0.02f}, 0.2f, kv::TextAnchor::MiddleCenter, Palette::Go);
+    // The gauge turns its needle about its parent's y; this pivot points that axis at the viewer.
+    SceneObject* pivot = b.Node(dial, "Pivot", {0, 0, -0.03f});
+    pivot->transform().setLocalEulerAngles({-90, 0, 0});
+    SceneObject* needle = b.Node(pivot, "Needle");
+    b.Draw(needle,
+           Shape({{{0, 0.2f, 0}, {0.05f, 0.4f, 0.01f}}, {{0, 0, 0}, {0.1f, 0.1f, 0.01f}}}, Palette::SpeedBar),
+           Mat("Unlit/Color", Color::white()), 4);
+    auto* g = needle->AddComponent<GasGauge>();
+    g->startPoint = -68;  // at E; positive angles turn clockwise as seen
+    g->endPoint = 68;
 }
 
 struct WindowParts {
@@ -531,6 +552,7 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
                Palette::Muted);
         TimeCount* c = MakeCountdown(b, gas.root, {-2.1f, 0.3f, -0.05f}, 0);
         menu->timeCount = c;
+        BuildFuelDial(b, gas.root, {2.1f, 1.45f, -0.05f});
         // The tank is free once the wait is over (or a free tank was granted), else it costs cash.
         SceneObject* forCash = b.Node(gas.root, "ForCash");
         b.Text(forCash, "Price", "a full tank: 500 gold", {2.1f, 0.4f, 0}, 0.3f, kv::TextAnchor::MiddleCenter,
@@ -660,7 +682,8 @@ kv::SceneObject* Build(kv::Engine& engine) {
     tut->AddComponent<Tutorial>();
     gui->tutorial = tut;
 
-    BuildHud(b, root, gui, hud);
+    SceneObject* hudRoot = BuildHud(b, root, gui, hud);
+    BuildPowerupButtons(engine, hudRoot, b.camera_);
     gui->OnHideHudObject = BuildOnHideHud(b, root);
     BuildWindows(b, root, gui);
     return root;

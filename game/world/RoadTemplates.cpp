@@ -17,6 +17,7 @@
 #include "game/player/CarMovement.h"
 #include "game/world/PartLevel_ObstacleGeneration.h"
 #include "game/world/PartParametrs.h"
+#include "game/world/RoadsideProps.h"
 
 using kv::Color;
 using kv::Vec3;
@@ -202,6 +203,7 @@ kv::SceneObject* BuildSegment(kv::Engine& e, int group, int variant) {
             Node(e, root, parts, "crane" + std::to_string(n++), ChestType::damage_crane, {x, 5.1f, z});
         Node(e, root, parts, "drum", ChestType::drum, {(variant == 0 ? 1.f : -1.f) * 3.75f, 0.5f, z + 8});
     }
+    AddRoadsideProps(e, root, "fast", group, variant);
     return root;
 }
 

@@ -17,7 +17,6 @@
 #include "game/player/TankGas.h"
 #include "game/player/WheelPhysics.h"
 #include "game/player/spring.h"
-#include "game/world/CurvatureManager.h"
 #include "game/world/PartLevel_ObstacleGeneration.h"
 #include "game/world/PartParametrs.h"
 #include "game/world/RoadTemplates.h"
@@ -46,7 +45,7 @@ void RegisterWorldComponents() {
     ComponentRegistry::Register<WorldManager>("WorldManager")
         .Field("PrefabLists", &WorldManager::PrefabLists)
         .Field("listaList", &WorldManager::listaList)
-        .Field("GenerationDepth", &WorldManager::GenerationDepth)
+        .Field("GenerationDepth", &WorldManager::GenerationDepth, 1, 200)  // segments built ahead
         .Field("sunset", &WorldManager::sunset)
         .Field("_currentList", &WorldManager::_currentList)
         .Field("_currentIndex", &WorldManager::_currentIndex);
@@ -55,7 +54,6 @@ void RegisterWorldComponents() {
     ComponentRegistry::Register<PartLevel_ObstacleGeneration>("PartLevel_ObstacleGeneration")
         .Field("type", &PartLevel_ObstacleGeneration::type)
         .Field("thisChest", &PartLevel_ObstacleGeneration::thisChest);
-    ComponentRegistry::Register<CurvatureManager>("CurvatureManager");
 }
 
 void RegisterPlayerComponents() {

@@ -3,11 +3,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "prefs/SyncCounter.h"
 #include "prefs/TempDir.h"
 
 namespace {
@@ -31,6 +34,9 @@ TEST_F(PrefsStoreTest, ValuesKeepTheirTypeAcrossRestart) {
     store.SetInt("i", 42);
     store.SetInt("neg", -7);
     store.SetInt("max", 2147483647);
+    store.SetInt("min", -2147483647 - 1);
+    store.SetFloat("fmax", std::numeric_limits<float>::max());
+    store.SetFloat("fmin", -std::numeric_limits<float>::max());
     store.SetFloat("f", 0.33f);
     store.SetString("leading zeros", "007");
     store.SetString("empty", "");
@@ -43,6 +49,9 @@ TEST_F(PrefsStoreTest, ValuesKeepTheirTypeAcrossRestart) {
     EXPECT_EQ(store.GetInt("i", 0), 42);
     EXPECT_EQ(store.GetInt("neg", 0), -7);
     EXPECT_EQ(store.GetInt("max", 0), 2147483647);
+    EXPECT_EQ(store.GetInt("min", 0), -2147483647 - 1);
+    EXPECT_EQ(store.GetFloat("fmax", 0), std::numeric_limits<float>::max());
+    EXPECT_EQ(store.GetFloat("fmin", 0), -std::numeric_limits<float>::max());
     EXPECT_EQ(store.GetFloat("f", 0), 0.33f);
     EXPECT_EQ(store.GetString("leading zeros", "x"), "007");
     EXPECT_EQ(store.GetString("empty", "x"), "");
@@ -60,17 +69,21 @@ TEST_F(PrefsStoreTest, ValuesKeepTheirTypeAcrossRestart) {
     EXPECT_FALSE(store.HasKey("absent"));
 }
 
-TEST_F(PrefsStoreTest, WiderIntegersWrittenOutsideTheGameSaturate) {
+TEST_F(PrefsStoreTest, WiderValuesWrittenOutsideTheGameSaturate) {
     store.CloseWithoutSaving();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir.path() / PrefsStore::kFileName).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('big', 9000000000), ('small', -9000000000)", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES('big', 9000000000), ('small', -9000000000), "
+                           "('huge', 1e300), ('tiny', -1e300)",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     ASSERT_TRUE(store.Open(dir.path()));
     EXPECT_EQ(store.GetInt("big", 0), 2147483647);
     EXPECT_EQ(store.GetInt("small", 0), -2147483647 - 1);
+    EXPECT_EQ(store.GetFloat("huge", 0), std::numeric_limits<float>::max());
+    EXPECT_EQ(store.GetFloat("tiny", 0), -std::numeric_limits<float>::max());
 }
 
 TEST_F(PrefsStoreTest, DeletionsReachTheFile) {
@@ -97,6 +110,64 @@ TEST_F(PrefsStoreTest, DeletionsReachTheFile) {
     EXPECT_FALSE(store.HasKey("c"));
     EXPECT_FALSE(store.HasKey("gone"));
     EXPECT_EQ(store.GetInt("new", 0), 9);
+}
+
+TEST_F(PrefsStoreTest, EverySaveAfterADeleteAllKeepsWhatItWrote) {
+    store.SetInt("old", 1);
+    ASSERT_TRUE(store.Save());
+    store.DeleteAll();
+    ASSERT_TRUE(store.Save());
+    // Later saves, each of a few keys, by save point and by the clock: none may clear the others.
+    store.SetInt("first", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("second", 2);
+    store.Tick(store.AutoSaveDelay());
+    EXPECT_FALSE(store.HasPendingWrites());
+    store.SetInt("third", 3);
+    ASSERT_TRUE(store.Save());
+    Reopen();
+    EXPECT_FALSE(store.HasKey("old"));
+    EXPECT_EQ(store.GetInt("first", 0), 1);
+    EXPECT_EQ(store.GetInt("second", 0), 2);
+    EXPECT_EQ(store.GetInt("third", 0), 3);
+}
+
+// A save point must reach the disk (a sync of the journal); a timed save must not stall a frame
+// with one. Each step counts the syncs it caused, in the order a session meets them.
+TEST_F(PrefsStoreTest, SavePointsSyncAndTimedSavesDoNot) {
+    kv::test::SyncCounter& syncs = kv::test::SyncCounter::Install();
+    Reopen();  // through the counting layer from here on
+    struct Step {
+        const char* what;
+        std::function<void(PrefsStore&)> act;
+        bool synced;
+    } steps[] = {
+        {"a save point", [](PrefsStore& s) { s.SetInt("a", 1), s.Save(); }, true},
+        {"a timed save", [](PrefsStore& s) { s.SetInt("b", 1), s.Tick(s.AutoSaveDelay()); }, false},
+        {"a save point with only a timed save behind it", [](PrefsStore& s) { s.Save(); }, true},
+        {"a save point with nothing to do", [](PrefsStore& s) { s.Save(); }, false},
+        {"a save point after a timed one", [](PrefsStore& s) { s.SetInt("c", 1), s.Save(); }, true},
+        {"a timed save after a save point",
+         [](PrefsStore& s) { s.SetInt("d", 1), s.Tick(s.AutoSaveDelay()); }, false},
+        {"a save point before reopening", [](PrefsStore& s) { s.SetInt("e", 0), s.Save(); }, true},
+        {"a save point after reopening", [&](PrefsStore& s) { Reopen(), s.SetInt("e", 1), s.Save(); }, true},
+        {"a save point after a DeleteAll", [](PrefsStore& s) { s.DeleteAll(), s.SetInt("f", 1), s.Save(); },
+         true},
+    };
+    for (const Step& step : steps) {
+        syncs.Clear();
+        step.act(store);
+        EXPECT_FALSE(store.HasPendingWrites()) << step.what;
+        if (step.synced) {
+            EXPECT_GE(syncs.Count(kv::test::SyncCounter::File::Journal), 1) << step.what;
+        } else {
+            EXPECT_EQ(syncs.Count(), 0) << step.what;
+        }
+        for (const auto& s : syncs.syncs)
+            EXPECT_NE(s.flags & (SQLITE_SYNC_NORMAL | SQLITE_SYNC_FULL), 0) << step.what;
+    }
+    Reopen();
+    EXPECT_EQ(store.GetInt("f", 0), 1);
 }
 
 TEST_F(PrefsStoreTest, UnsavedWritesAreSavedByTheClockWithinTheDelay) {

@@ -222,3 +222,53 @@ TEST_F(TrafficTest, AFrozenVehicleTakesItsNewLanesSpeedWhenReused) {
     for (const ActiveMob* r : mm->_mobs)
         EXPECT_NEAR(r->truck->mover->velocity(), mm->speedPlayerScale() * 0.35f, 1e-3f);
 }
+
+namespace {
+
+// Every container's free list holds each vehicle once, and none is also in use.
+void ExpectPoolsWhole(const MobManager& mm, const char* when) {
+    for (const MobContainer* c : {&mm.trucksContainer, &mm.semiTrucksContainer, &mm.trailersContainer,
+                                  &mm.droppingTrailersContainer, &mm.policeContainer}) {
+        std::set<const Mob*> freeOnes(c->mobsDischarged.begin(), c->mobsDischarged.end());
+        EXPECT_EQ(freeOnes.size(), c->mobsDischarged.size()) << when << ": a vehicle freed twice";
+        for (const Mob* m : c->mobsInUse) EXPECT_EQ(freeOnes.count(m), 0u) << when << ": free and in use";
+    }
+}
+
+}  // namespace
+
+// A registry record freed by one kind of vehicle and handed to another carries only the new one:
+// retiring it must not return the old vehicles to their pools a second time.
+TEST_F(TrafficTest, ARecordReusedByAnotherKindOfVehicleCarriesOnlyTheNewOne) {
+    MobManager* mm = MakeSpawner(true, true);
+    mm->generationOn = false;
+    Frames(1);
+    mm->AddTruck(2, true, true, 1);  // a tractor unit with a dropping trailer
+    ASSERT_EQ(mm->_mobs.size(), 1u);
+    ActiveMob* record = mm->_mobs.back();
+    mm->RemoveAllMobs();
+    Frames(1);
+    ExpectPoolsWhole(*mm, "after the truck");
+
+    mm->AddPolice(3, 1);
+    ASSERT_EQ(mm->_mobs.size(), 1u);
+    ASSERT_EQ(mm->_mobs.back(), record) << "the freed record is reused";
+    EXPECT_EQ(record->truck, nullptr);
+    EXPECT_EQ(record->trailer, nullptr);
+    EXPECT_EQ(record->droppingTrailer, nullptr);
+    ASSERT_NE(record->police, nullptr);
+    EXPECT_EQ(CarMovement::XToTrack(record->position().x), 3);
+    mm->RemoveAllMobs();
+    Frames(1);
+    ExpectPoolsWhole(*mm, "after the police car");
+
+    mm->AddTruck(0, false, false, 1);
+    ASSERT_EQ(mm->_mobs.back(), record);
+    EXPECT_EQ(record->police, nullptr);
+    EXPECT_NE(record->truck, nullptr);
+    mm->RemoveAllMobs();
+    Frames(1);
+    ExpectPoolsWhole(*mm, "after the plain truck");
+    EXPECT_EQ(InUse(*mm), 0u);
+    EXPECT_EQ(mm->policeContainer.mobsDischarged.size(), 1u);
+}

@@ -89,6 +89,26 @@ TEST_F(CarMovementTest, TwoQuickLaneChangesMoveTheFrontTargetFirstAndTheRearAfte
     EXPECT_EQ(cm.track(), 1);
 }
 
+// Both road edges are lanes a change may go to; one lane past either edge, or any far-off
+// number, leaves the car where it was.
+TEST_F(CarMovementTest, LaneChangesStopAtBothEdges) {
+    StartRun();
+    Step(2);
+    CarMovement& cm = *car();
+    struct Row {
+        int from, to, expected;
+    } rows[] = {
+        {0, -1, -1}, {-1, -2, -1}, {3, 4, 4}, {4, 5, 4}, {2, 1000, 2}, {2, -1000, 2},
+    };
+    for (const Row& r : rows) {
+        cm.SetBothTracksSimultaneously(r.from);
+        cm.setTrack(r.to);
+        EXPECT_EQ(cm.track(), r.expected) << r.from << " -> " << r.to;
+        StepSeconds(0.1f);  // the rear follows
+        EXPECT_EQ(cm._track2, r.expected) << r.from << " -> " << r.to;
+    }
+}
+
 TEST_F(CarMovementTest, DriveStopsWhenWreckedAndWhilePushBlocked) {
     StartRun();
     Step(2);

@@ -168,6 +168,34 @@ TEST_F(PlayerManagerTest, CareerWreckFreezesTheCar) {
     LevelsManager::CurrentMode() = LevelMode::Endless();
 }
 
+// Nitro added beyond the tank stops at its capacity; a burn that leaves less than 0.01, or would
+// go below zero, empties it.
+TEST_F(PlayerManagerTest, NitroStaysBetweenEmptyAndTheCapacity) {
+    StartRun();  // the test car burns 2 a second
+    struct Row {
+        float start;
+        int capacity;
+        int add;
+        float burnSeconds;
+        float expected;
+    } rows[] = {
+        {0, 10, 3, 0, 3},        {8, 10, 5, 0, 10},      {10, 10, 1, 0, 10},
+        {1, 10, 0, 0.25f, 0.5f}, {0.1f, 10, 0, 0.1f, 0}, {0.5f, 10, 0, 0.2475f, 0},
+    };
+    for (const Row& r : rows) {
+        pm->Nitro._Nitro = r.start;
+        pm->Nitro.setCapacity(r.capacity);
+        if (r.add) pm->Nitro.addNitro(r.add);
+        if (r.burnSeconds > 0) pm->Nitro.burn(r.burnSeconds);
+        EXPECT_NEAR(pm->Nitro.getNitro(), r.expected, 1e-5f)
+            << r.start << " + " << r.add << ", burn " << r.burnSeconds;
+        EXPECT_EQ(pm->Nitro.isEmpty(), r.expected == 0);
+        if (r.add) {
+            EXPECT_EQ(GameSettings::nitro(), int(r.expected)) << "the profile keeps the run's nitro";
+        }
+    }
+}
+
 TEST_F(PlayerManagerTest, SaveWritesTheRunIntoTheProfileOnce) {
     StartRun();
     const int games = GameSettings::totalGames();

@@ -4,6 +4,7 @@
 #include "game/profile/GameSettings.h"
 #include "game/profile/Keys.h"
 #include "game/profile/ProfileFixture.h"
+#include "prefs/SyncCounter.h"
 
 namespace {
 
@@ -195,6 +196,57 @@ TEST_F(ProfileTest, CountsAndCashNeverReadBelowZeroAndCashSaturates) {
     EXPECT_EQ(GS::CashErnedForNewScore(), 300);
 }
 
+TEST_F(ProfileTest, StoredValuesOutOfRangeReadBackInRange) {
+    // What the profile holds after a start on a file that says otherwise (an old build, a hand edit).
+    struct Row {
+        const char* key;
+        double stored;
+        bool isFloat;
+        std::function<double()> read;
+        double expected;
+    } rows[] = {
+        {"totalScore", -70, false, [] { return GS::Cash(); }, 0},
+        {"nitro", -2, false, [] { return GS::nitro(); }, 0},
+        {"health", -1, false, [] { return GS::health(); }, 0},
+        {"shield", -3, false, [] { return GS::shield(); }, 0},
+        {"gas", 7, true, [] { return GS::gas(); }, 1},
+        {"gas", -3, true, [] { return GS::gas(); }, 0},
+        {"gas", 1e30, true, [] { return GS::gas(); }, 1},
+    };
+    for (const Row& r : rows) {
+        if (r.isFloat)
+            Store().SetFloat(r.key, float(r.stored));
+        else
+            Store().SetInt(r.key, int(r.stored));
+        Flush();
+        Relaunch();
+        EXPECT_EQ(r.read(), r.expected) << r.key << " stored as " << r.stored;
+    }
+}
+
+// Every save point of the profile reaches the disk, not only the kernel: each syncs the journal.
+TEST_F(ProfileTest, ProfileSavePointsAreDurable) {
+    kv::test::SyncCounter& syncs = kv::test::SyncCounter::Install();
+    Relaunch();  // through the counting layer from here on
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+    } rows[] = {
+        {"Save", [] { GS::Cash(10), GS::Save(); }},
+        {"saveScore", [] { GS::Cash(20), GS::saveScore(); }},
+        {"saveMyster", [] { GS::phantom() = 1, GS::saveMyster(); }},
+        {"BuyGas", [] { GS::gas(0), GS::BuyGas(); }},
+        {"reset", [] { GS::reset(); }},
+        {"Save after reset", [] { GS::Cash(30), GS::Save(); }},
+    };
+    for (const Row& r : rows) {
+        syncs.Clear();
+        r.act();
+        EXPECT_FALSE(Store().HasPendingWrites()) << r.what;
+        EXPECT_GE(syncs.Count(kv::test::SyncCounter::File::Journal), 1) << r.what;
+    }
+}
+
 TEST_F(ProfileTest, SettersClampAsTheyPromise) {
     EXPECT_EQ(GS::abilities()[GS::NitroCapacityAbility].currentVal(), 40);
     GS::nitro(100);
@@ -296,6 +348,16 @@ TEST_F(ProfileTest, ResetClearsTheStoreAndTheProfileInMemory) {
     EXPECT_EQ(GS::phantom(), 0);
     EXPECT_EQ(Store().GetInt("SHIELD DURATIONabilities", 0), 0);
     EXPECT_EQ(Store().GetInt("SpoilerPossesion1 FrontSpoiler 1", 0), 1);
+
+    // Saves after the reset each keep what they wrote: the reset clears the store once, not again
+    // at every later save.
+    GS::phantom() = 1;
+    GS::saveMyster();
+    GS::Cash(70);
+    GS::Save();
+    Relaunch();
+    EXPECT_EQ(GS::phantom(), 1);
+    EXPECT_EQ(GS::Cash(), 70);
 }
 
 }  // namespace

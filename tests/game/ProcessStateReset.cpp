@@ -1,0 +1,43 @@
+// The game keeps some state for the whole process (the level mode, the last level, the score,
+// pause locks, singletons, the wall clock). Every test of this binary starts and ends with it
+// back at its start values, so a test that stops half way (a failed ASSERT) or forgets to put
+// something back cannot change what the tests after it see.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "game/mobs/MobManager.h"
+#include "game/modes/Level.h"
+#include "game/modes/LevelsManager.h"
+#include "game/modes/LoadLevelAsynchronic.h"
+#include "game/modes/TimeManager.h"
+#include "game/player/PlayerManager.h"
+#include "game/profile/DateTime.h"
+#include "game/profile/ResourcesManager.h"
+#include "game/ui/GuiManager.h"
+
+namespace {
+
+void ResetProcessState() {
+    LevelsManager::CurrentMode() = LevelMode::Endless();
+    LevelsManager::last_level() = nullptr;
+    LoadLevelAsynchronic::progress() = 0;
+    PlayerManager::Score::ClearScore();
+    PlayerManager::ClearInstance();
+    MobManager::ClearInstance();
+    TimeManager::Pause::_lock = false;
+    GuiManager::debugMode = false;
+    kv::Input::Reset();
+    ResetWallClock();
+}
+
+class ProcessStateReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetProcessState(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { ResetProcessState(); }
+};
+
+const bool kInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
+    return true;
+}();
+
+}  // namespace
