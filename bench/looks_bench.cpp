@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,56 +83,73 @@ int main(int argc, char** argv) {
         render->Finish();
     }
 
-    auto time = [&](const char* what) {
+    // Draws `count` frames and adds each one's time to `ms`.
+    auto sample = [&](int count, std::vector<double>& ms) {
         render->DrawFrame();
         render->Finish();
-        std::vector<double> ms;
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto t0 = std::chrono::steady_clock::now();
             render->DrawFrame();
             render->Finish();
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
-        std::sort(ms.begin(), ms.end());
-        // The fastest frames are the ones least disturbed by other work on a shared machine.
-        const double med = ms[ms.size() / 2], best = ms[ms.size() / 10];
-        std::printf("looks_bench %s: %-24s median %.2f ms, fastest tenth %.2f ms (%.0f fps), %d draw calls\n",
-                    level.c_str(), what, med, best, 1000.0 / best, render->stats().drawCalls);
-        return med;
     };
-    auto without = [&](const char* what, const std::vector<std::string>& names,
-                       std::function<void(bool)> extra = {}) {
-        std::vector<kv::SceneObject*> objs;
-        for (const auto& n : names)
-            for (kv::SceneObject* o : Named(engine, n)) objs.push_back(o);
-        for (kv::SceneObject* o : objs) o->SetActive(false);
-        if (extra) extra(false);
-        time(what);
-        for (kv::SceneObject* o : objs) o->SetActive(true);
-        if (extra) extra(true);
+    struct Case {
+        const char* what = "";
+        std::vector<std::string> names;  // objects switched off
+        bool fogOff = false, roundStreaks = false;
+        std::vector<double> ms;
+        int drawCalls = 0;
+    };
+    auto make = [](const char* what, std::vector<std::string> names, bool fogOff = false,
+                   bool round = false) {
+        Case c;
+        c.what = what;
+        c.names = std::move(names);
+        c.fogOff = fogOff;
+        c.roundStreaks = round;
+        return c;
+    };
+    std::vector<Case> cases = {
+        make("everything", {}),
+        make("no sky dome", {"SkyDome"}),
+        make("no fog", {}, true),
+        make("no lamps or glow", {"Lamps", "LampGlow"}),
+        make("no blob shadows", {"BlobShadow"}),
+        make("no light pools", {"light_pools"}),
+        make("round wind particles", {}, false, true),
+        make("none of these", {"SkyDome", "Lamps", "LampGlow", "BlobShadow", "light_pools"}, true, true),
     };
     const kv::Vec4 fog = kv::Shader::GetGlobalVector("_FogRange");
-    auto fogSwitch = [&](bool on) { kv::Shader::SetGlobalVector("_FogRange", on ? fog : kv::Vec4(0)); };
     std::vector<std::pair<kv::ParticleSystem*, float>> streaks;
     for (kv::Renderer* r : kv::Renderer::allEnabled())
         if (r->gameObject().name == "Wind")
             if (auto* ps = dynamic_cast<kv::ParticleSystem*>(r)) streaks.push_back({ps, ps->velocityScale});
-    auto streakSwitch = [&](bool on) {
-        for (auto& [ps, v] : streaks) ps->velocityScale = on ? v : 0;
-    };
-
-    time("everything");
-    without("no sky dome", {"SkyDome"});
-    without("no fog", {}, fogSwitch);
-    without("no lamps or glow", {"Lamps", "LampGlow"});
-    without("no blob shadows", {"BlobShadow"});
-    without("no light pools", {"light_pools"});
-    without("round wind particles", {}, streakSwitch);
-    without("none of these", {"SkyDome", "Lamps", "LampGlow", "BlobShadow", "light_pools"}, [&](bool on) {
-        fogSwitch(on);
-        streakSwitch(on);
-    });
+    // The cases take turns in short runs, so a machine that gets busier or quieter meanwhile
+    // touches them all alike.
+    const int rounds = 6, per = std::max(5, frames / rounds);
+    for (int round = 0; round < rounds; ++round)
+        for (Case& c : cases) {
+            std::vector<kv::SceneObject*> objs;
+            for (const auto& n : c.names)
+                for (kv::SceneObject* o : Named(engine, n)) objs.push_back(o);
+            for (kv::SceneObject* o : objs) o->SetActive(false);
+            if (c.fogOff) kv::Shader::SetGlobalVector("_FogRange", kv::Vec4(0));
+            for (auto& [ps, v] : streaks) ps->velocityScale = c.roundStreaks ? 0 : v;
+            sample(per, c.ms);
+            c.drawCalls = render->stats().drawCalls;
+            for (kv::SceneObject* o : objs) o->SetActive(true);
+            kv::Shader::SetGlobalVector("_FogRange", fog);
+            for (auto& [ps, v] : streaks) ps->velocityScale = v;
+        }
+    for (Case& c : cases) {
+        std::sort(c.ms.begin(), c.ms.end());
+        // The fastest frames are the ones least disturbed by other work on a shared machine.
+        const double med = c.ms[c.ms.size() / 2], best = c.ms[c.ms.size() / 10];
+        std::printf("looks_bench %s: %-22s median %.2f ms, fastest tenth %.2f ms (%.0f fps), %d draw calls\n",
+                    level.c_str(), c.what, med, best, 1000.0 / best, c.drawCalls);
+    }
     kv::PrefsStore::Instance().CloseWithoutSaving();
     std::error_code ec;
     fs::remove_all(data, ec);
