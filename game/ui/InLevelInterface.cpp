@@ -414,13 +414,13 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
           {0.18f, 0.22f, 0.32f, 0.8f});
     // Nitro and repair side by side along the bottom edge, left of the speedometer.
     // Upright, there is no room between the steering buttons and the speedometer: the two stand
-    // above the steering buttons instead.
+    // above the steering and power-up buttons instead.
     steer("BoostButton", "NITRO", ButtonControlType::BOOST, {1, -1}, {-4.5f, 0.9f}, {1.8f, 1.2f},
           {0.15f, 0.4f, 0.85f, 0.85f})
-        ->SetPortrait({-1, -1}, {3.15f, 3.2f});
+        ->SetPortrait({-1, -1}, {3.15f, 4.75f});
     steer("RepairButton", "FIX", ButtonControlType::HP, {1, -1}, {-6.5f, 0.9f}, {1.6f, 1.2f},
           {0.75f, 0.15f, 0.2f, 0.85f})
-        ->SetPortrait({-1, -1}, {1.2f, 3.2f});
+        ->SetPortrait({-1, -1}, {1.2f, 4.75f});
     return h;
 }
 

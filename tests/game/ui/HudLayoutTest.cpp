@@ -43,8 +43,9 @@ TEST_F(HudLayoutTest, NoPanelCoversAnotherOnAnyScreenShape) {
     kv::SceneObject* stars = engine->Instantiate(kv::TemplateLibrary::Of(*engine).Get("StarsDisplay"),
                                                  kv::Vec3(0), kv::Quat(1, 0, 0, 0));
     ASSERT_NE(stars, nullptr);
-    const char* parts[] = {"ScorePanel", "PacksPanel",  "FuelPanel",   "PauseButton", "Speedometer",
-                           "LeftButton", "RightButton", "BoostButton", "RepairButton"};
+    const char* parts[] = {"ScorePanel",   "PacksPanel",   "FuelPanel",    "PauseButton",
+                           "Speedometer",  "LeftButton",   "RightButton",  "BoostButton",
+                           "RepairButton", "ShieldButton", "PhantomButton"};
     kv::Camera* view = gui->GetComponentInChildren<kv::Camera>(true);
     ASSERT_NE(view, nullptr);
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{1080, 2340}}) {
