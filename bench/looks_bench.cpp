@@ -1,6 +1,7 @@
 // What each of the road's looks costs to draw: a level played for a few seconds, then the same
 // frame drawn offscreen at 1280x720 again and again with one effect at a time switched off
-// (sky dome, distance fog, vehicle lamps and their glow, blob shadows, light pools, wind streaks).
+// (sky dome, distance fog, vehicle lamps and their glow, blob shadows, light pools, wind streaks,
+// the damage and nitro rim).
 //
 //   bench_looks_bench [level, default endless:1 (night: every effect)] [frames per case, default 120]
 #include <unistd.h>
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
         make("no blob shadows", {"BlobShadow"}),
         make("no light pools", {"light_pools"}),
         make("round wind particles", {}, false, true),
+        make("no damage and nitro rim", {"DamageScreen"}),
         make("none of these", {"SkyDome", "Lamps", "LampGlow", "BlobShadow", "light_pools"}, true, true),
     };
     const kv::Vec4 fog = kv::Shader::GetGlobalVector("_FogRange");

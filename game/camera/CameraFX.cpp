@@ -111,6 +111,9 @@ void CameraFX::Update() {
     kv::SceneObject* screen = damageScreen.get();
     kv::Renderer* r = screen ? screen->GetComponent<kv::Renderer>() : nullptr;
     if (!r) return;
+    // Undamaged and off nitro the rim is all but black: the full-screen pass is skipped then (it
+    // is the dearest thing drawn on a software renderer).
+    r->set_enabled(d > 0.05f || _lerpTurbo > 0.005f);
     if (kv::Material* m = r->material()) {
         if (!m->GetTexture("_MainTex") || m->GetTexture("_MainTex")->name != "vignette")
             m->setMainTexture(Vignette());
