@@ -1,14 +1,18 @@
 // The autopilot of --autoplay: before each frame it reads the road ahead of the car and steers
 // with the player's own commands (lane changes away from traffic and bosses, nitro on open road).
-// When a window stops the run it answers it as a player would: a continue through the repair
-// button while there are health packs, a refill at the pump, else leaving for the menu, from
-// where it starts the level again, so a headless run lasts as long as it is asked to.
+// When a window stops the run it answers it as a player would, pressing only buttons the window
+// shows: a continue through the repair button while there are health packs, a refill it can pay
+// for (or a free one), the wait for the free tank when it cannot pay, declining offers, going
+// back, and else leaving for the menu, from where it starts the level again, so a headless run
+// lasts as long as it is asked to.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/math/Math.h"
 
 namespace kv {
 class Engine;
@@ -24,7 +28,10 @@ class Autopilot {
 
   private:
     void Steer();
-    void AnswerWindow(kv::SceneObject* window);
+    enum class Answer { Pressed, Waiting, Nothing };
+    Answer AnswerWindow(kv::SceneObject* window);
+    void AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, std::array<bool, 4>& beside);
+    bool SeekChests(const std::array<float, 4>& clear, const std::array<bool, 4>& beside, int lane);
 
     kv::Rng rng_;
     std::string level_;
@@ -33,5 +40,7 @@ class Autopilot {
     float menuTime_ = 0;    // real seconds spent outside a level
     const void* lastWindow_ = nullptr;
     int answers_ = 0;  // answers given to the current window
+    int presses_ = 0;  // buttons pressed since the car last drove
+    bool stuckWarned_ = false;
     int restarts_ = 0;
 };

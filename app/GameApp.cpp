@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "app/Autopilot.h"
 #include "app/RunSummary.h"
@@ -77,6 +79,33 @@ bool WriteWav(const std::string& path, const std::vector<float>& stereo) {
     }
     return bool(f);
 }
+// Notices a run whose game time has all but stopped: every kWindow seconds of frames it checks
+// that the game moved on by a share of that. The longest still a game gives on purpose (the
+// wait for a free tank, ten minutes) fits inside one window with play either side of it.
+class StandStillGuard {
+  public:
+    static constexpr double kWindow = 900;
+    static constexpr double kMinShare = 0.05;
+    // Call after each frame with its real step and the game time; true when it stood still.
+    bool Step(double realStep, double gameTime) {
+        stepped_ += realStep;
+        if (stepped_ < kWindow) return false;
+        moved_ = gameTime - windowStart_;
+        stepped_ = 0;
+        windowStart_ = gameTime;
+        return moved_ < kWindow * kMinShare;
+    }
+    std::string Describe() const {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%.1f s of game time in %.0f s of frames", moved_, kWindow);
+        return buf;
+    }
+
+  private:
+    double stepped_ = 0;
+    double windowStart_ = 0;
+    double moved_ = 0;
+};
 
 uint64_t TimeSeed() {
     return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^ 0x5deece66dULL;
@@ -86,6 +115,8 @@ uint64_t TimeSeed() {
 int GameApp::Run() {
     Impl& m = *impl_;
     const Options& o = options_;
+    // Before SDL starts, which would otherwise take SIGINT and SIGTERM for itself.
+    kv::Application::CatchStopSignals();
 
     fs::path data = o.dataDir.empty() ? kv::PrefsStore::DefaultDataDir() : fs::path(o.dataDir);
     std::error_code ec;
@@ -97,8 +128,8 @@ int GameApp::Run() {
     }
     kv::Log::SetFile((data / "korvane.log").string());
     kv::Log::Info("korvane", "data folder " + data.string());
-    if (!kv::PrefsStore::Instance().Open(data))
-        kv::Log::Warning("korvane", "the profile store could not be opened; progress will not be kept");
+    // When the store can only run in memory it says why, once.
+    kv::PrefsStore::Instance().Open(data);
 
     uint64_t seed = o.seed ? *o.seed : TimeSeed();
     kv::Application::ClearQuit();
@@ -162,15 +193,17 @@ int GameApp::Run() {
     const float step = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
     bool screenshotTaken = false;
     long long frame = 0;
+    int stopSignal = 0;
+    StandStillGuard guard;
+    std::optional<GameState> stoodStill;
     for (;;) {
-        if (o.frames >= 0 && frame >= o.frames) break;
-        if (o.seconds >= 0 && kv::Time::timeAsDouble() >= o.seconds) break;
-        // A window can hold the game still for ever with nobody to answer it: a headless run
-        // also ends after three times its game time in frames.
-        if (headless && o.seconds >= 0 && double(frame) * step >= o.seconds * 3 + 60) {
-            kv::Log::Warning("korvane", "the game stood still too long; the run ends here");
+        // A stop signal ends the run as closing the window does: saved and reported.
+        if ((stopSignal = kv::Application::stopSignal()) != 0) {
+            kv::Log::Info("korvane", "stopped by signal " + std::to_string(stopSignal));
             break;
         }
+        if (o.frames >= 0 && frame >= o.frames) break;
+        if (o.seconds >= 0 && kv::Time::timeAsDouble() >= o.seconds) break;
         if (kv::Application::quitRequested()) break;
         float dt = step;
         if (m.window && o.fixedDt <= 0) dt = m.window->PaceFrame();
@@ -205,6 +238,16 @@ int GameApp::Run() {
             screenshotTaken = true;
             if (!kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
                 std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
+            // The shot was what the run was for, unless it was asked to go on.
+            if (o.frames < 0 && o.seconds < 0) break;
+        }
+        // With nobody at the keys a window can hold the game still for ever: a headless run
+        // whose game time stops moving fails, naming where it stood.
+        if (headless && guard.Step(dt, kv::Time::timeAsDouble())) {
+            stoodStill = GameState::Read(engine);
+            kv::Log::Error("korvane", "the game stood still (" + guard.Describe() +
+                                          "); the run fails here: " + stoodStill->Line());
+            break;
         }
     }
     if (!o.screenshot.empty() && !screenshotTaken &&
@@ -222,6 +265,7 @@ int GameApp::Run() {
     GameStart::OnQuit();
     bool saved = kv::PrefsStore::Instance().Save();
 
+    int status = stopSignal ? 128 + stopSignal : stoodStill ? kExitStoodStill : 0;
     if (headless) {
         RunSummary s;
         s.seed = seed;
@@ -231,16 +275,18 @@ int GameApp::Run() {
         m.tracker.Finish(engine, s);
         s.profileWritten = saved;
         s.logErrors = kv::Log::ErrorCount();
+        s.signal = stopSignal;
+        s.stoodStill = stoodStill;
         std::printf("%s\n", s.Line().c_str());
         if (!o.summaryJson.empty()) {
             std::ofstream f(o.summaryJson);
             f << s.Json() << "\n";
             if (!f) {
                 std::fprintf(stderr, "korvane: cannot write %s\n", o.summaryJson.c_str());
-                return 1;
+                if (status == 0) status = 1;
             }
         }
     }
     kv::PrefsStore::Instance().Close();
-    return 0;
+    return status;
 }

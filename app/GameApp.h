@@ -15,6 +15,10 @@
 // The moment the process started (the first call fixes it; main makes that call first).
 std::chrono::steady_clock::time_point ProcessStart();
 
+// Exit statuses of Run besides 0 (the run ended as asked), 1 (it could not start or report) and
+// 128 + N (stopped by signal N): the run stood still and was ended.
+constexpr int kExitStoodStill = 3;
+
 class GameApp {
   public:
     explicit GameApp(Options options);

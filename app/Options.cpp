@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -15,12 +16,20 @@ bool ParseNumber(const std::string& s, T& out) {
     return r.ec == std::errc() && r.ptr == e;
 }
 
+// A plain decimal number, finite, with nothing after it ("inf", "nan", hex floats and
+// leading spaces are not numbers a run can be given).
 bool ParseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
+
+// Beyond these a run would not end in any useful time.
+constexpr long long kMaxFrames = 1'000'000'000;  // about six months at 60 frames a second
+constexpr double kMaxSeconds = 10'000'000;       // about four months of game time
+constexpr double kMinFixedDt = 0.0001;
 
 const std::set<std::string> kLevels = {"endless:0", "endless:1", "endless:2",
                                        "career:0",  "career:1",  "career:2"};
@@ -40,7 +49,8 @@ std::string Usage() {
            "endless:0|endless:1|endless:2|career:0|career:1|career:2\n"
            "  --data-dir DIR        folder of the profile database, the log and the outbox\n"
            "  --screenshot PATH     save a PNG of a frame (drawn offscreen when there is no display)\n"
-           "  --at-frame N          the frame of the screenshot (default: the last)\n"
+           "  --at-frame N          the frame of the screenshot (default: the last); the run ends there\n"
+           "                        unless --frames or --seconds ask for more\n"
            "  --summary-json PATH   write the run's summary as JSON (headless runs)\n"
            "  --record-audio PATH   write what the run would sound like as a WAV file (headless runs)\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
@@ -81,17 +91,21 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.seed = s;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, o.frames) || o.frames < 0)
-                return error = "--frames takes a whole number >= 0, not '" + v + "'", false;
+            if (!ParseNumber(v, o.frames) || o.frames < 0 || o.frames > kMaxFrames)
+                return error = "--frames takes a whole number from 0 to " + std::to_string(kMaxFrames) +
+                               ", not '" + v + "'",
+                       false;
         } else if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0))
-                return error = "--seconds takes a number >= 0, not '" + v + "'", false;
+            if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0 && o.seconds <= kMaxSeconds))
+                return error = "--seconds takes a number of seconds from 0 to 10000000, not '" + v + "'",
+                       false;
         } else if (a == "--fixed-dt") {
             double d = 0;
             if (!value(v)) return false;
-            if (!ParseDouble(v, d) || !(d > 0 && d <= 0.25))
-                return error = "--fixed-dt takes a step in seconds in (0, 0.25], not '" + v + "'", false;
+            if (!ParseDouble(v, d) || !(d >= kMinFixedDt && d <= 0.25))
+                return error = "--fixed-dt takes a step in seconds from 0.0001 to 0.25, not '" + v + "'",
+                       false;
             o.fixedDt = float(d);
         } else if (a == "--level") {
             if (!value(v)) return false;
@@ -110,8 +124,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (o.screenshot.empty()) return error = "--screenshot needs a file name", false;
         } else if (a == "--at-frame") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, o.atFrame) || o.atFrame < 0)
-                return error = "--at-frame takes a whole number >= 0, not '" + v + "'", false;
+            if (!ParseNumber(v, o.atFrame) || o.atFrame < 0 || o.atFrame > kMaxFrames)
+                return error = "--at-frame takes a whole number from 0 to " + std::to_string(kMaxFrames) +
+                               ", not '" + v + "'",
+                       false;
         } else if (a == "--summary-json") {
             if (!value(o.summaryJson)) return false;
             if (o.summaryJson.empty()) return error = "--summary-json needs a file name", false;

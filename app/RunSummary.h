@@ -4,11 +4,27 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kv {
 class Engine;
 }
+
+// Where the game stood at one moment: enough to tell which window or state held a run still.
+struct GameState {
+    std::string scene;
+    std::string window;  // the in-level window on screen; empty while playing or outside a level
+    double timeScale = 1;
+    double gas = 0;
+    int cash = 0;
+    int health = 0;
+    bool killed = false;
+    double gameSeconds = 0;
+
+    static GameState Read(kv::Engine& engine);
+    std::string Line() const;
+};
 
 struct RunSummary {
     std::string level;
@@ -22,11 +38,24 @@ struct RunSummary {
     int wrecks = 0;
     int continues = 0;
     long long trucksSpawned = 0;
+    long long policeSpawned = 0;
+    std::map<std::string, int> chestsCollected;  // by chest kind
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    bool careerSuccess = false;
+    int careerStars = 0;                      // the stars of the won mission's run
     std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
+    // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
+    // they gave the car.
+    struct Bosses {
+        int chopperSpawned = 0, chopperDefeated = 0;
+        int planeSpawned = 0, planeDefeated = 0;
+        int missilesFired = 0, missileHits = 0;
+    } bosses;
     bool profileWritten = false;
     int logErrors = 0;
+    int signal = 0;                       // the stop signal that ended the run, 0 if none
+    std::optional<GameState> stoodStill;  // where the run stood when it was ended for standing still
 
     std::string Line() const;
     std::string Json() const;
@@ -49,4 +78,16 @@ class RunTracker {
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
     long long trucks_ = 0;
+    long long police_ = 0;
+    // Chests of scenes already left, and of the current one (a new scene starts its own counts).
+    std::map<std::string, int> chestsBefore_, chestsNow_;
+    const void* lastChests_ = nullptr;
+    const void* lastMobs_ = nullptr;
+    long long policeBefore_ = 0;
+    bool careerSuccess_ = false;
+    int careerStars_ = 0;
+    // The air-boss tallies of spawners already gone (a new run loads a new level scene) and of
+    // the current one.
+    RunSummary::Bosses bossesDone_, bossesNow_;
+    const void* lastSpawner_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +25,12 @@ struct AppState {
     int nextId = 1;
     std::vector<Sub> subs;
 };
+volatile sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int sig) {
+    if (g_stopSignal == 0) g_stopSignal = sig;
+}
+
 AppState& A() {
     static AppState a;
     return a;
@@ -49,6 +56,19 @@ bool Application::quitRequested() {
 }
 void Application::ClearQuit() {
     A().quit = false;
+}
+
+void Application::CatchStopSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+int Application::stopSignal() {
+    return int(g_stopSignal);
 }
 
 bool Application::IsOpenableURL(const std::string& url) {
@@ -115,6 +135,7 @@ void Application::NotifyPause(bool paused) {
 
 void Application::ResetForTests() {
     A() = AppState{};
+    g_stopSignal = 0;
 }
 
 }  // namespace kv

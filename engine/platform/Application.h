@@ -14,6 +14,13 @@ class Application {
     static bool quitRequested();
     static void ClearQuit();  // for tests and for the runner at start
 
+    // SIGTERM, SIGINT and SIGHUP: the handler only notes the signal (and puts the default one
+    // back, so a second signal ends a stuck process); the run loop sees it through stopSignal()
+    // and ends the run as a closed window does. SDL is told to leave these signals alone.
+    static void CatchStopSignals();
+    // The number of the first stop signal received, 0 while none was.
+    static int stopSignal();
+
     // Opens an http or https address in the system browser. Any other scheme (file:, javascript:,
     // custom handlers) is refused and logged; the address is never handed to a shell.
     static bool OpenURL(const std::string& url);

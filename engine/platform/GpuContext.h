@@ -10,7 +10,7 @@ class GpuContext {
   public:
     virtual ~GpuContext() = default;
     virtual bool MakeCurrent() = 0;
-    // Shows the finished frame (swaps a window's buffers; nothing offscreen).
+    // Shows the finished frame: swaps a window's buffers, flushes an offscreen context's commands.
     virtual void Present() = 0;
     virtual int drawableWidth() const = 0;
     virtual int drawableHeight() const = 0;

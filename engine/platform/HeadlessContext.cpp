@@ -142,6 +142,8 @@ bool HeadlessContext::CreateTarget() {
 
 void HeadlessContext::DestroyTarget() {
     if (!context_ || !gl::Loaded()) return;
+    if (frameFence_) gl::DeleteSync(static_cast<GLsync>(frameFence_));
+    frameFence_ = nullptr;
     if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
     if (color_) gl::DeleteRenderbuffers(1, &color_);
     if (depth_) gl::DeleteRenderbuffers(1, &depth_);
@@ -185,7 +187,18 @@ bool HeadlessContext::MakeCurrent() {
     return eglMakeCurrent(display_, s, s, context_) == EGL_TRUE;
 }
 
-void HeadlessContext::Present() {}
+void HeadlessContext::Present() {
+    // Nothing swaps an offscreen target, so without this the driver queues frame after frame
+    // (and the memory each holds) until something reads the pixels back. As a double-buffered
+    // window does, one frame may be in flight: wait for the one before, then flush this one.
+    if (!context_ || !gl::Loaded()) return;
+    if (frameFence_) {
+        gl::ClientWaitSync(static_cast<GLsync>(frameFence_), GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        gl::DeleteSync(static_cast<GLsync>(frameFence_));
+    }
+    frameFence_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl::Flush();
+}
 
 void* HeadlessContext::GetProcAddress(const char* name) const {
     return reinterpret_cast<void*>(eglGetProcAddress(name));

@@ -39,6 +39,7 @@ class HeadlessContext : public GpuContext {
     void* context_ = nullptr;
     void* surface_ = nullptr;  // pbuffer fallback only
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    void* frameFence_ = nullptr;  // the last presented frame's GLsync
     int width_ = 0, height_ = 0;
 };
 

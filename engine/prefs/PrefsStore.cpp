@@ -62,6 +62,44 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& erro
     return true;
 }
 
+// Loads every row of the prefs table; returns SQLITE_DONE when all were read.
+template <class Map>
+int ReadValues(sqlite3* db, Map& values) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+        return SQLITE_ERROR;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(st, 0);
+        if (!k) continue;
+        std::string key(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(st, 0)));
+        switch (sqlite3_column_type(st, 1)) {
+            case SQLITE_INTEGER:
+                values[key] = int64_t(sqlite3_column_int64(st, 1));
+                break;
+            case SQLITE_FLOAT:
+                values[key] = sqlite3_column_double(st, 1);
+                break;
+            case SQLITE_TEXT: {
+                const unsigned char* t = sqlite3_column_text(st, 1);
+                values[key] =
+                    std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, 1)));
+                break;
+            }
+            default:
+                break;  // NULL (a NaN float is stored as NULL) or a blob: reads as absent
+        }
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// Errors that say the file or its folder cannot be written, as opposed to a damaged file.
+bool IsReadOnlyError(int code) {
+    code &= 0xff;
+    return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM;
+}
+
 std::string UtcStamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -107,6 +145,7 @@ std::filesystem::path PrefsStore::DefaultDataDir() {
 bool PrefsStore::Open(const std::filesystem::path& dataDir) {
     Close();
     quarantined_.clear();
+    readOnly_ = false;
     path_ = dataDir / kFileName;
 
     std::error_code ec;
@@ -120,6 +159,14 @@ bool PrefsStore::Open(const std::filesystem::path& dataDir) {
     std::string error;
     OpenResult r = OpenFile(error);
     if (r == OpenResult::Ok) return true;
+    if (r == OpenResult::ReadOnly) {
+        CloseDb();
+        LoadReadOnly();
+        readOnly_ = true;
+        Log::Warning(kWhere, path_.string() + " cannot be written (" + error +
+                                 "); the game runs on in memory and keeps nothing of this session");
+        return false;
+    }
     if (r == OpenResult::Unavailable) {
         CloseDb();
         values_.clear();
@@ -146,6 +193,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& error) {
     auto fail = [&](std::string what) {
         int code = sqlite3_errcode(db_) & 0xff;
         error = std::move(what);
+        if (IsReadOnlyError(code)) return OpenResult::ReadOnly;
         return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR
                    ? OpenResult::Damaged
                    : OpenResult::Unavailable;
@@ -153,9 +201,14 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& error) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = DbError(db_, "open");
-        return OpenResult::Unavailable;
+        return IsReadOnlyError(rc) ? OpenResult::ReadOnly : OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
+    // SQLite falls back to read-only by itself when the file cannot be opened for writing.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        error = "the file is read-only";
+        return OpenResult::ReadOnly;
+    }
 
     std::string check;
     if (!QueryText(db_, "PRAGMA integrity_check", check, error)) return fail(error);
@@ -173,37 +226,10 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& error) {
     const bool hasTable = tables != "0";
     values_.clear();
     if (hasTable) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
-            return fail(DbError(db_, "read"));
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const unsigned char* k = sqlite3_column_text(st, 0);
-            if (!k) continue;
-            std::string key(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(st, 0)));
-            switch (sqlite3_column_type(st, 1)) {
-                case SQLITE_INTEGER:
-                    values_[key] = int64_t(sqlite3_column_int64(st, 1));
-                    break;
-                case SQLITE_FLOAT:
-                    values_[key] = sqlite3_column_double(st, 1);
-                    break;
-                case SQLITE_TEXT: {
-                    const unsigned char* t = sqlite3_column_text(st, 1);
-                    values_[key] =
-                        std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, 1)));
-                    break;
-                }
-                default:
-                    break;  // NULL (a NaN float is stored as NULL) or a blob: reads as absent
-            }
-        }
-        if (rc != SQLITE_DONE) {
-            OpenResult r = fail(DbError(db_, "read"));
-            sqlite3_finalize(st);
+        if (int rc = ReadValues(db_, values_); rc != SQLITE_DONE) {
             values_.clear();
-            return r;
+            return fail(DbError(db_, "read"));
         }
-        sqlite3_finalize(st);
     }
 
     std::string mode;
@@ -222,6 +248,24 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& error) {
     unsynced_ = false;
     commits_ = 0;
     return OpenResult::Ok;
+}
+
+void PrefsStore::LoadReadOnly() {
+    values_.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return;
+    // Read-only mode still wants the journal's shared memory, which an unwritable folder cannot
+    // hold; then the file is read as it stands, without its journal.
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        std::string uri = "file:" + path_.string() + mode;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) rc = ReadValues(db, values_);
+        sqlite3_close(db);
+        if (rc == SQLITE_DONE) return;
+        values_.clear();
+    }
+    Log::Warning(kWhere, "cannot read " + path_.string() + " either; starting on defaults");
 }
 
 void PrefsStore::CloseDb() {
@@ -273,6 +317,7 @@ void PrefsStore::CloseWithoutSaving() {
     deleteAllPending_ = false;
     sinceFirstPending_ = 0;
     unsynced_ = false;
+    failingSince_ = 0;
 }
 
 const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
@@ -374,14 +419,12 @@ bool PrefsStore::Commit(bool durable) {
     std::string error;
     if (durable != fullSync_) {
         if (!Exec(db_, durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", error)) {
-            Log::Error(kWhere, "save to " + path_.string() + " failed: " + error);
-            return false;
+            return SaveFailed(error);
         }
         fullSync_ = durable;
     }
     if (!Exec(db_, "BEGIN IMMEDIATE", error)) {
-        Log::Error(kWhere, "save to " + path_.string() + " failed: " + error);
-        return false;
+        return SaveFailed(error);
     }
     bool ok = true;
     if (deleteAllPending_) ok = Exec(db_, "DELETE FROM prefs", error);
@@ -411,15 +454,23 @@ bool PrefsStore::Commit(bool durable) {
     if (!ok) {
         std::string ignored;
         Exec(db_, "ROLLBACK", ignored);
-        Log::Error(kWhere, "save to " + path_.string() + " failed, will retry: " + error);
-        return false;
+        return SaveFailed(error);
     }
     pending_.clear();
     deleteAllPending_ = false;
     sinceFirstPending_ = 0;
     unsynced_ = !durable;
     ++commits_;
+    if (failingSince_ > 0) Log::Info(kWhere, "saving to " + path_.string() + " works again");
+    failingSince_ = 0;
     return true;
+}
+
+bool PrefsStore::SaveFailed(const std::string& error) {
+    // One line per spell of failures: a disk that stays full would otherwise fill the log.
+    if (failingSince_++ == 0)
+        Log::Error(kWhere, "save to " + path_.string() + " failed, will retry: " + error);
+    return false;
 }
 
 }  // namespace kv

@@ -15,8 +15,10 @@
 //   power cut can roll those back, and then to an earlier complete save, never to half of one.
 // - A database that is damaged, is not a database or fails `PRAGMA integrity_check` is moved
 //   aside as "<file>.corrupt-<UTC timestamp>", logged, and replaced by an empty one. A file that
-//   cannot be used for another reason (locked by another process, read-only, a folder that cannot
-//   be created) is left alone: the store then keeps working in memory on defaults and says so.
+//   cannot be used for another reason (locked by another process, a folder that cannot be
+//   created) is left alone: the store then keeps working in memory on defaults and says so.
+// - A file or folder that cannot be written is found at open and said so once: the store reads
+//   what the file holds and runs on in memory, attempting no saves.
 // - Keys and values are always bound as statement parameters.
 #pragma once
 
@@ -61,6 +63,9 @@ class PrefsStore {
     void CloseWithoutSaving();
 
     bool IsOpen() const { return db_ != nullptr; }
+    // The last Open found the file or its folder unwritable: the store holds what the file had
+    // and keeps this session's writes in memory only.
+    bool IsReadOnly() const { return readOnly_; }
     const std::filesystem::path& Path() const { return path_; }
     // The file the last bad database was moved to, empty when none was.
     const std::filesystem::path& LastQuarantined() const { return quarantined_; }
@@ -101,15 +106,18 @@ class PrefsStore {
     void Put(std::string_view key, Value v);
     const Value* Find(std::string_view key) const;
     bool Commit(bool durable);
-    enum class OpenResult { Ok, Damaged, Unavailable };
+    bool SaveFailed(const std::string& error);
+    enum class OpenResult { Ok, Damaged, Unavailable, ReadOnly };
     OpenResult OpenFile(std::string& error);
     void CloseDb();
+    void LoadReadOnly();
     void Quarantine(const std::string& why);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     bool fullSync_ = false;
+    bool readOnly_ = false;
     // A timed save committed since the last synced one.
     bool unsynced_ = false;
     std::filesystem::path path_;
@@ -120,6 +128,7 @@ class PrefsStore {
     double sinceFirstPending_ = 0;
     double autoSaveDelay_ = 2.0;
     int64_t commits_ = 0;
+    int64_t failingSince_ = 0;  // failed saves since the last one that worked
 };
 
 }  // namespace kv

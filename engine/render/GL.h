@@ -77,7 +77,11 @@ namespace kv::gl {
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)     \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish)                                   \
+    X(PFNGLFLUSHPROC, Flush)                                     \
+    X(PFNGLFENCESYNCPROC, FenceSync)                             \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                   \
+    X(PFNGLDELETESYNCPROC, DeleteSync)
 
 #define KV_GL_DECLARE(type, name) extern type name;
 KV_GL_FUNCTIONS(KV_GL_DECLARE)

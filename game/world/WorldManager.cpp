@@ -74,6 +74,13 @@ bool WorldManager::ValidGroup(int group) const {
 void WorldManager::Awake() {
     ChestBehaviour::crane = false;
     PartParametrs::ResetCounter();
+    // Segment templates outlive the level: ids a world handed out before (this level played
+    // earlier in the session, or another level sharing segments) would point into pools this
+    // world does not have. Every world numbers its segments afresh.
+    for (const PrefabList& list : PrefabLists)
+        for (const PrefabPrototype& proto : list.lista)
+            if (kv::SceneObject* prefab = proto.Prefab.get())
+                if (PartParametrs* pp = prefab->GetComponent<PartParametrs>()) pp->setUp = false;
     configured_ = true;
     listaListPartContainer.reserve(PrefabLists.size());
     for (const PrefabList& list : PrefabLists) {

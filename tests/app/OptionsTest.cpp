@@ -32,6 +32,19 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o.recordAudio, "r.wav");
 }
 
+TEST(Options, TakesTheEdgesOfEachRange) {
+    Options o;
+    std::string err;
+    ASSERT_TRUE(Parse({"--seconds", "0", "--fixed-dt", "0.0001", "--frames", "1000000000"}, o, err)) << err;
+    EXPECT_EQ(o.seconds, 0);
+    EXPECT_FLOAT_EQ(o.fixedDt, 0.0001f);
+    ASSERT_TRUE(
+        Parse({"--seconds", "10000000", "--fixed-dt", "0.25", "--seed", "18446744073709551615"}, o, err))
+        << err;
+    EXPECT_EQ(o.seconds, 1e7);
+    EXPECT_FLOAT_EQ(o.fixedDt, 0.25f);
+}
+
 TEST(Options, RefusesBadFlagsNamingThem) {
     struct {
         std::vector<const char*> args;
@@ -46,6 +59,25 @@ TEST(Options, RefusesBadFlagsNamingThem) {
         {{"--seconds", "abc"}, "abc"},
         {{"--at-frame", "3"}, "--screenshot"},
         {{"--size", "10x10"}, "--size"},
+        // Numbers no run can end on, and numbers with something after them.
+        {{"--seconds", "inf"}, "inf"},
+        {{"--seconds", "nan"}, "nan"},
+        {{"--seconds", "1e308"}, "1e308"},
+        {{"--seconds", "10000001"}, "--seconds"},
+        {{"--seconds", " 5"}, "--seconds"},
+        {{"--seconds", "5s"}, "5s"},
+        {{"--seconds", "0x1p3"}, "0x1p3"},
+        {{"--fixed-dt", "1e-40"}, "1e-40"},
+        {{"--fixed-dt", "1e-300"}, "1e-300"},
+        {{"--fixed-dt", "0.25000001"}, "--fixed-dt"},
+        {{"--fixed-dt", "-0.01"}, "--fixed-dt"},
+        {{"--frames", "1000000001"}, "--frames"},
+        {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--frames", "10 "}, "--frames"},
+        {{"--seed", "-1"}, "-1"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--size", "640x360x"}, "--size"},
+        {{"--screenshot", "a.png", "--at-frame", "2e3"}, "--at-frame"},
     };
     for (auto& c : cases) {
         Options o;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -342,5 +345,75 @@ INSTANTIATE_TEST_SUITE_P(
                                   WriteAll(db, b);
                               }}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// Runs `body` where the folder's permissions apply: in a child process that, when the tests run as
+// root (whom no permission stops), first becomes an unprivileged user. Returns the child's status.
+int InUnprivilegedChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Unwritable {
+    const char* name;
+    mode_t folder, file;
+};
+
+void PrintTo(const Unwritable& u, std::ostream* os) {
+    *os << u.name;
+}
+
+class PrefsStoreUnwritable : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(PrefsStoreUnwritable, IsFoundAtOpenSaidOnceAndPlayGoesOnInMemory) {
+    TempDir dir;
+    const auto db = dir.path() / PrefsStore::kFileName;
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.Open(dir.path()));
+        store.SetInt("kept", 7);
+        store.Close();
+    }
+    const auto before = ReadAll(db);
+    std::filesystem::permissions(db, std::filesystem::perms(GetParam().file));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(GetParam().folder));
+
+    // Each check failing sets its own bit of the exit status.
+    int status = InUnprivilegedChild([&] {
+        kv::Log::ResetCounters();
+        PrefsStore store;
+        int bad = 0;
+        if (store.Open(dir.path()) || !store.IsReadOnly()) bad |= 1;
+        if (store.GetInt("kept", 0) != 7) bad |= 2;
+        if (kv::Log::LastProblem().find("cannot be written") == std::string::npos) bad |= 4;
+        for (int i = 0; i < 50; ++i) {
+            store.SetInt("kept", i);
+            store.Tick(1.0);
+        }
+        if (store.GetInt("kept", 0) != 49 || store.Save()) bad |= 8;
+        store.Close();
+        if (kv::Log::WarningCount() != 1 || kv::Log::ErrorCount() != 0) bad |= 16;
+        return bad;
+    });
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    if (status == 100) GTEST_SKIP() << "running as root and cannot become an unprivileged user";
+    EXPECT_EQ(status & 1, 0) << "not seen as read-only at open";
+    EXPECT_EQ(status & 2, 0) << "the file's values were not loaded";
+    EXPECT_EQ(status & 4, 0) << "no clear log line";
+    EXPECT_EQ(status & 8, 0) << "play in memory does not hold, or a save claimed success";
+    EXPECT_EQ(status & 16, 0) << "more than the one log line";
+    EXPECT_EQ(ReadAll(db), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, PrefsStoreUnwritable,
+                         ::testing::Values(Unwritable{"ReadOnlyFile", 0777, 0444},
+                                           Unwritable{"ReadOnlyFolder", 0555, 0444},
+                                           Unwritable{"ReadOnlyFolderWritableFile", 0555, 0666}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -126,7 +126,11 @@ TEST_F(FastRoadRunTest, TheCarHoldsItsLaneSpeedsUpAlongTheTableAndTheRoadRecycle
     kv::SceneObject* node = world->currentNode();
     int recycles = 0;
     for (int f = 0; f < kFrames; ++f) {
-        if (MobManager* m = MobManager::instance()) m->generationOn = false;  // the road to itself
+        // The road to itself: no traffic, and no boss (a chopper's missiles push the car about).
+        if (MobManager* m = MobManager::instance()) {
+            m->generationOn = false;
+            m->_bossSpawned = true;
+        }
         GameSettings::gas(1);
         if (f > 300 && f % 600 == 0 && planned < 6) {
             lane = plan[planned++];
@@ -222,6 +226,25 @@ TEST_F(FastRoadRunTest, AtACrawlALaneChangeDoesNotSendTheCarBackwards) {
     EXPECT_GT(slowest, -3.f) << "a moment of rolling back, never a runaway";
     EXPECT_LT(worstTilt, 8.f);
     EXPECT_NEAR(pm->player->transform().position().x, CarMovement::TrackToX(0), 0.05f);
+}
+
+TEST_F(FastRoadRunTest, ALevelPlayedAgainInTheSameSessionBuildsTheSameRoad) {
+    Load(5);
+    WorldManager* first = WorldManager::instance();
+    ASSERT_TRUE(first && first->configured());
+    const size_t pools = first->enviroPrefabsContainers.size();
+    ASSERT_GT(pools, 1u);
+    kv::Log::ResetCounters();
+    // Another level in between, then the first again, as leaving a run for the menu does.
+    for (const char* scene : {"level_night", "level_fast_road"}) {
+        ASSERT_TRUE(engine->LoadSceneNow(scene));
+        WorldManager* w = WorldManager::instance();
+        ASSERT_TRUE(w && w->configured()) << scene;
+        for (int f = 0; f < 600; ++f) engine->Tick(kStep);
+        EXPECT_GT(w->enviroPrefabsContainers.size(), 1u);
+    }
+    EXPECT_EQ(WorldManager::instance()->enviroPrefabsContainers.size(), pools);
+    EXPECT_EQ(kv::Log::ErrorCount(), 0) << kv::Log::LastProblem();
 }
 
 TEST_F(FastRoadRunTest, TheSameSeedGivesTheSameRun) {
