@@ -156,6 +156,10 @@ void AudioModule::Unregister(AudioSource* s) {
     v.erase(std::remove(v.begin(), v.end(), s), v.end());
 }
 
+const std::vector<AudioSource*>& AudioModule::sources() const {
+    return impl_->sources;
+}
+
 int AudioModule::voiceCount() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return int(impl_->voices.size());

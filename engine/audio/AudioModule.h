@@ -32,6 +32,8 @@ class AudioModule : public EngineModule {
     void Register(AudioSource* s);
     void Unregister(AudioSource* s);
     int voiceCount() const;
+    // The sources that have played and are enabled (main thread).
+    const std::vector<AudioSource*>& sources() const;
     // Mixes `frames` samples (stereo interleaved) as the device callback does; tests call it.
     void MixForTest(float* out, int frames);
     // Recording of what would be heard. With no device, each frame then mixes exactly its real

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -12,6 +13,7 @@
 #include "game/mobs/MobManager.h"
 #include "game/mobs/PoliceMovement.h"
 #include "game/modes/TimeCount.h"
+#include "game/pickups/ChestManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -174,6 +176,14 @@ void GameSounds::Update() {
     FollowMusic(dt);
     FollowDrive(dt);
     FollowCountdown();
+    FollowChests();
+    // Sound effects of other systems' own sources (the bosses' rotors and engines, missiles,
+    // explosions) follow the same setting as ours; only the music follows the music setting.
+    if (kv::AudioModule* m = kv::AudioModule::Current()) {
+        const bool on = SoundOn();
+        for (kv::AudioSource* s : m->sources())
+            if (s != music_[0] && s != music_[1]) s->mute = !on;
+    }
 }
 
 void GameSounds::FollowScene() {
@@ -305,6 +315,20 @@ void GameSounds::FollowCountdown() {
         if (countdownSecond_ >= 0 || second > 0) PlayHere(SoundId::CountdownTick, second <= 3 ? 1.f : 0.7f);
         countdownSecond_ = second;
     }
+}
+
+void GameSounds::FollowChests() {
+    ChestManager* cm = PlayerManager::instance() ? ChestManager::instance() : nullptr;
+    if (!cm) return;
+    if (chestManager_.get() != cm) {
+        // A new level: its counts start from what it has.
+        chestManager_ = cm;
+        chests_ = cm->collected;
+        return;
+    }
+    for (size_t i = 0; i < chests_.size(); ++i)
+        if (cm->collected[i] > chests_[i]) PlayHere(ChestSound(ChestType(int(i))), 1);
+    chests_ = cm->collected;
 }
 
 float GameSounds::enginePitch() const {

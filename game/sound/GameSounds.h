@@ -3,7 +3,8 @@
 // the music of the menu and of each level, crossfading between tunes when the scene changes.
 //
 // The drive and most run events are heard by watching the run's own state each frame (the car's
-// speed, lane, nitro and hit counters, the wreck, the save-me countdown), so the systems that
+// speed, lane, nitro and hit counters, the chests collected, the wreck, the save-me countdown),
+// so the systems that
 // cause them need not know about sound. Systems whose events leave no such trace call in:
 //
 //   GameSounds::Play(SoundId::MissileLaunch);
@@ -65,6 +66,7 @@ class GameSounds : public kv::Component {
     void FollowMusic(float dt);
     void FollowDrive(float dt);
     void FollowCountdown();
+    void FollowChests();
     void PlayHere(SoundId id, float volume);
 
     kv::AudioSource* oneShots_ = nullptr;
@@ -89,4 +91,6 @@ class GameSounds : public kv::Component {
     float driveGain_ = 0;
     bool policeSiren_ = false;
     int showToken_ = 0;
+    kv::Handle<kv::Component> chestManager_;
+    std::array<int, 9> chests_{};
 };

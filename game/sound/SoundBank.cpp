@@ -282,18 +282,35 @@ Samples Explosion(uint64_t seed, float seconds, float decay) {
 }
 
 Samples Wreck() {
-    Samples s = Explosion(41, 2.2f, 2.2f);
-    // Glass and metal raining down after the blast.
+    // The crash itself: metal folding and glass raining down. The blast comes from the
+    // explosion pool, which has its own sound.
+    Samples s = Buffer(1.8f);
+    Noise n(41);
+    LowPass lp;
     kv::Rng r(42);
-    for (int k = 0; k < 14; ++k) {
-        const float at = 0.15f + float(r.NextDouble()) * 1.1f;
+    std::vector<float> bursts;
+    for (int k = 0; k < 14; ++k) bursts.push_back(float(r.NextDouble()) * 0.7f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = float(i) / kRate;
+        float crunch = 0;
+        for (float b : bursts)
+            if (t >= b) crunch += std::exp(-(t - b) * 30.f);
+        float v = lp(n(), 3200) * (1.2f * std::exp(-t * 3.f) + crunch * 0.5f);
+        v += (std::sin(kTwoPi * 310.f * t) + 0.7f * std::sin(kTwoPi * 733.f * t) +
+              0.5f * std::sin(kTwoPi * 1470.f * t)) *
+             0.35f * std::exp(-t * 4.f);
+        s[i] = v;
+    }
+    for (int k = 0; k < 16; ++k) {
+        const float at = 0.1f + float(r.NextDouble()) * 1.3f;
         const float f = 2200.f + float(r.NextDouble()) * 3500.f;
-        const size_t a = size_t(at * kRate);
-        for (size_t i = 0; i < size_t(0.08f * kRate) && a + i < s.size(); ++i) {
+        const size_t a0 = size_t(at * kRate);
+        for (size_t i = 0; i < size_t(0.08f * kRate) && a0 + i < s.size(); ++i) {
             const float t = float(i) / kRate;
-            s[a + i] += std::sin(kTwoPi * f * t) * 0.12f * std::exp(-t * 60.f);
+            s[a0 + i] += std::sin(kTwoPi * f * t) * 0.2f * std::exp(-t * 60.f);
         }
     }
+    Fade(s, 0.001f, 0.15f);
     Normalize(s, 0.95f);
     return s;
 }
