@@ -11,6 +11,7 @@
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/services/ServicesRegistration.h"
 #include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     RegisterInputComponents();
     RegisterCollisionComponents();
     RegisterUiComponents();
+    RegisterServicesComponents();
     RegisterModesComponents();
     RegisterWorldComponents();
     RegisterPlayerComponents();
