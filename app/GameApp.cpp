@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "app/Autopilot.h"
 #include "app/RunSummary.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -52,6 +55,30 @@ std::chrono::steady_clock::time_point ProcessStart() {
 }
 
 namespace {
+// 16-bit stereo PCM at the mixer's rate.
+bool WriteWav(const std::string& path, const std::vector<float>& stereo) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t rate = kv::AudioClip::kSampleRate, bytes = uint32_t(stereo.size() * 2);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(rate);
+    u32(rate * 4);
+    u16(4);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (float v : stereo) {
+        const auto s = int16_t(std::lround(std::clamp(v, -1.f, 1.f) * 32767));
+        f.write(reinterpret_cast<const char*>(&s), 2);
+    }
+    return bool(f);
+}
 // Notices a run whose game time has all but stopped: every kWindow seconds of frames it checks
 // that the game moved on by a share of that. The longest still a game gives on purpose (the
 // wait for a free tank, ten minutes) fits inside one window with play either side of it.
@@ -138,7 +165,8 @@ int GameApp::Run() {
         engine.AddModule(std::make_unique<kv::RenderModule>());
     }
     if (!m.window) kv::Screen::SetSize(o.width, o.height);  // nothing else sizes the screen headless
-    engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
+    auto* audio = engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
+    if (!o.recordAudio.empty()) audio->StartRecording();
     // Going to the background is a save point; the game itself pauses through its own listeners.
     int pauseSub = kv::Application::OnPause([](bool paused) {
         if (paused) kv::PrefsStore::Instance().Save();
@@ -225,6 +253,13 @@ int GameApp::Run() {
         !kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
         std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
 
+    if (!o.recordAudio.empty()) {
+        std::vector<float> sound = audio->StopRecording();
+        if (audio->hasDevice())
+            std::fprintf(stderr, "korvane: --record-audio records only runs with no sound device\n");
+        else if (!WriteWav(o.recordAudio, sound))
+            std::fprintf(stderr, "korvane: cannot write %s\n", o.recordAudio.c_str());
+    }
     kv::Application::Unsubscribe(pauseSub);
     GameStart::OnQuit();
     bool saved = kv::PrefsStore::Instance().Save();

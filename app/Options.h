@@ -18,8 +18,9 @@ struct Options {
     std::string screenshot;
     long long atFrame = -1;  // frame of the screenshot (-1: the last frame)
     std::string summaryJson;
-    bool offscreen = false;  // draw every frame offscreen, with no window (benchmarks)
-    bool timings = false;    // print start-up timings to standard error
+    std::string recordAudio;  // headless: the mixer's output as a WAV file
+    bool offscreen = false;   // draw every frame offscreen, with no window (benchmarks)
+    bool timings = false;     // print start-up timings to standard error
     int width = 1280;
     int height = 720;
 };

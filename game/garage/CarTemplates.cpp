@@ -1,6 +1,7 @@
 #include "game/garage/CarTemplates.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 #include "game/garage/AttachNeon.h"
 #include "game/garage/AttachSpoiler.h"
 #include "game/garage/AttachWheels.h"
@@ -21,6 +23,7 @@
 #include "game/garage/itemsParamters.h"
 #include "game/mobs/CollisionLayers.h"
 #include "game/pickups/LicensePlate.h"
+#include "game/mobs/VehicleLooks.h"
 #include "game/player/CarCenterOfMass.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarExtras.h"
@@ -93,10 +96,13 @@ std::shared_ptr<kv::Material> CarMaterial() {
     return m;
 }
 
-std::shared_ptr<kv::Material> GlowMaterial(const char* name, const Color& c) {
+std::shared_ptr<kv::Material> FlameMaterial() {
+    const char* name = "nitro_flame";
     if (auto m = kv::Material::FindNamed(name)) return m;
-    auto m = kv::Material::Create("Unlit/Additive", c);
+    auto m = kv::Material::Create("Custom/bend glow", Color::white());
     m->name = name;
+    m->doubleSided = true;
+    m->setMainTexture(kv::Texture::SoftDot(64));
     kv::Material::RegisterNamed(name, m);
     return m;
 }
@@ -346,21 +352,49 @@ kv::SceneObject* BuildCar(kv::Engine& e, int index) {
         wheels->wheelAnchors.emplace_back(w);
     }
 
-    // Nitro flame out of the exhaust, blowing backwards.
-    kv::SceneObject* flame = Child(e, root, "NitroGFX", {0, 0.5f, -2.35f});
+    // Lamps and shadow follow this car's own shape.
+    const float len = kShapes[index].length, width = kShapes[index].width;
+    VehicleLooks::AddBlobShadow(e, root, width + 0.05f, len);
+    VehicleLooks::AddLights(
+        e, root,
+        {width, len / 2 + 0.02f, -len / 2 - 0.02f, s.sports ? 0.6f : 0.68f, s.sports ? 0.66f : 0.74f, true});
+
+    // Nitro flame out of the twin exhausts, blowing backwards: a hot blue core, soft
+    // orange-to-blue particles and a glow on the road behind the car.
+    kv::SceneObject* flame = Child(e, root, "NitroGFX", {0, 0.42f, -len / 2 - 0.15f});
     flame->transform().setLocalEulerAngles({0, 180, 0});
-    Emitter(flame, {0.4f, 0.6f, 1.f, 1.f}, 80, 9, 0.2f, 0.45f);
-    kv::SceneObject* core = Child(e, flame, "Core", {0, 0, 0.35f});
+    auto* fire = Emitter(flame, {0.45f, 0.7f, 1.f, 0.9f}, 120, 11, 0.22f, 0.5f);
+    fire->endColor = {1.f, 0.45f, 0.1f, 0.f};
+    fire->setSharedMaterial(FlameMaterial());
+    kv::SceneObject* core = Child(e, flame, "Core", {0, 0, 0.5f});
     auto* coreR = core->AddComponent<kv::MeshRenderer>();
-    coreR->mesh = kv::Mesh::Box({0.25f, 0.18f, 0.7f});
-    coreR->setSharedMaterial(GlowMaterial("nitro_core", {0.55f, 0.75f, 1.f, 1.f}));
+    kv::MeshBuilder cone;
+    for (float x : {-0.45f, 0.45f}) {
+        // Two crossed soft quads per exhaust read as a flame from any side.
+        for (float roll : {0.f, 90.f}) {
+            static const auto plane = kv::Mesh::Plane(1, 1, 1, 1);
+            kv::Mat4 m = glm::translate(kv::Mat4(1.f), Vec3(x, 0, 0.2f)) *
+                         glm::rotate(kv::Mat4(1.f), glm::radians(roll), Vec3(0, 0, 1)) *
+                         glm::scale(kv::Mat4(1.f), Vec3(0.45f, 1, 1.6f));
+            cone.Add(*plane, m, Color(0.5f, 0.75f, 1.f, 1));
+        }
+    }
+    cone.Add(
+        *kv::Mesh::Plane(1, 1, 1, 1),
+        glm::translate(kv::Mat4(1.f), Vec3(0, -0.38f, 1.2f)) * glm::scale(kv::Mat4(1.f), Vec3(1.8f, 1, 3.5f)),
+        Color(0.1f, 0.2f, 0.45f, 1));
+    coreR->mesh = cone.Build("nitro_core");
+    coreR->setSharedMaterial(FlameMaterial());
     flame->SetActive(false);
     p->nitroGFX = flame;
 
     // Smoke from under the bonnet once the car is badly damaged.
     kv::SceneObject* smokeFx = Child(e, root, "SmokeFX", {0, 1.0f, 1.4f});
     smokeFx->transform().setLocalEulerAngles({-90, 0, 0});
-    Emitter(smokeFx, {0.3f, 0.3f, 0.3f, 0.6f}, 20, 2, 1.2f, 0.8f);
+    auto* smokePs = Emitter(smokeFx, {0.3f, 0.3f, 0.3f, 0.6f}, 20, 2, 1.2f, 0.8f);
+    auto smokeMat = kv::Material::Create("Particles/Alpha Blended", Color::white());
+    smokeMat->setMainTexture(kv::Texture::SoftDot(64));
+    smokePs->setSharedMaterial(smokeMat);
     smokeFx->SetActive(false);
     smoke->smoke = smokeFx;
     const Shape& h = kShapes[index];

@@ -36,7 +36,12 @@ void RegisterModesComponents() {
         .Field("interfaceAnchor", &StarsHardness::interfaceAnchor)
         .Field("interfaceOffset", &StarsHardness::interfaceOffset);
     ComponentRegistry::Register<LevelAtmosphere>("LevelAtmosphere")
-        .Field("skyColor", &LevelAtmosphere::skyColor);
+        .Field("skyColor", &LevelAtmosphere::skyColor)
+        .Field("zenithColor", &LevelAtmosphere::zenithColor)
+        .Field("horizonColor", &LevelAtmosphere::horizonColor)
+        .Field("fogStart", &LevelAtmosphere::fogStart)
+        .Field("fogEnd", &LevelAtmosphere::fogEnd)
+        .Field("lightGlow", &LevelAtmosphere::lightGlow);
     ComponentRegistry::Register<LoadLevelAsynchronic>("LoadLevelAsynchronic")
         .Field("bar", &LoadLevelAsynchronic::bar)
         .Field("barLength", &LoadLevelAsynchronic::barLength)

@@ -365,9 +365,10 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
     pause->type = GameplayFlowButtonType::Pause;
     b.Anchor(&pause->gameObject(), {1, 1}, {-0.9f, -0.9f});
 
-    // Speedometer with the health ring, bottom right.
+    // Speedometer with the health ring, bottom right, kept low and small enough to stay under
+    // the car's lanes (the car drives across the lower middle of the view).
     SceneObject* speedo = b.Node(h, "Speedometer");
-    b.Anchor(speedo, {1, -1}, {-2.05f, 2.3f});
+    b.Anchor(speedo, {1, -1}, {-1.75f, 1.85f})->baseScale = 0.8f;
     b.Draw(b.Node(speedo, "Dial", {0, 0, 0.05f}),
            Disc(1.5f, 48, {0.04f, 0.05f, 0.09f, 0.85f}, {0.1f, 0.12f, 0.18f, 0.85f}),
            Mat("Unlit/Transparent", Color::white()), 0);
@@ -425,16 +426,21 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
                      Vec2 size, const Color& c) {
         auto* bc = b.Button<ButtonsControl>(h, name, label, {}, size, c, 0.5f);
         bc->_controlButtonType = type;
-        b.Anchor(&bc->gameObject(), anchor, offset);
+        return b.Anchor(&bc->gameObject(), anchor, offset);
     };
     steer("LeftButton", "<", ButtonControlType::LEFT, {-1, -1}, {1.2f, 1.2f}, {1.7f, 1.7f},
           {0.18f, 0.22f, 0.32f, 0.8f});
     steer("RightButton", ">", ButtonControlType::RIGHT, {-1, -1}, {3.15f, 1.2f}, {1.7f, 1.7f},
           {0.18f, 0.22f, 0.32f, 0.8f});
-    steer("BoostButton", "NITRO", ButtonControlType::BOOST, {1, -1}, {-5.1f, 1.1f}, {1.8f, 1.3f},
-          {0.15f, 0.4f, 0.85f, 0.85f});
-    steer("RepairButton", "FIX", ButtonControlType::HP, {1, -1}, {-5.1f, 2.65f}, {1.8f, 1.1f},
-          {0.75f, 0.15f, 0.2f, 0.85f});
+    // Nitro and repair side by side along the bottom edge, left of the speedometer.
+    // Upright, there is no room between the steering buttons and the speedometer: the two stand
+    // above the steering and power-up buttons instead.
+    steer("BoostButton", "NITRO", ButtonControlType::BOOST, {1, -1}, {-4.5f, 0.9f}, {1.8f, 1.2f},
+          {0.15f, 0.4f, 0.85f, 0.85f})
+        ->SetPortrait({-1, -1}, {3.15f, 4.75f});
+    steer("RepairButton", "FIX", ButtonControlType::HP, {1, -1}, {-6.5f, 0.9f}, {1.6f, 1.2f},
+          {0.75f, 0.15f, 0.2f, 0.85f})
+        ->SetPortrait({-1, -1}, {1.2f, 4.75f});
     return h;
 }
 
@@ -456,8 +462,7 @@ void BuildTutorialOverlay(Builder& b, SceneObject* node) {
     SceneObject* card = b.Panel(node, "Card", {0, 0, 0.3f}, {9.6f, 1.9f}, Palette::Panel, 0.35f);
     ScreenAnchor* at = b.Anchor(card, {0, 1}, {0, -2.75f}, 9.8f);
     // Below the counters, which take the top of a narrow screen.
-    at->usePortraitOffset = true;
-    at->portraitOffset = {0, -5.1f};
+    at->SetPortrait({0, 1}, {0, -5.1f});
     b.Panel(card, "Rim", {0, 0, 0.02f}, {9.8f, 2.1f}, Palette::WindowRim, 0.4f, -1);
     tutorial->caption = b.Text(card, "Caption", "", {0.6f, 0.3f, -0.05f}, 0.4f);
     tutorial->hint =

@@ -134,10 +134,11 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ScreenAnchor>("ScreenAnchor")
         .Field("anchor", &ScreenAnchor::anchor)
         .Field("offset", &ScreenAnchor::offset)
-        .Field("usePortraitOffset", &ScreenAnchor::usePortraitOffset)
-        .Field("portraitOffset", &ScreenAnchor::portraitOffset)
         .Field("fitWidth", &ScreenAnchor::fitWidth)
         .Field("baseScale", &ScreenAnchor::baseScale)
+        .Field("portraitPlacement", &ScreenAnchor::portraitPlacement)
+        .Field("portraitAnchor", &ScreenAnchor::portraitAnchor)
+        .Field("portraitOffset", &ScreenAnchor::portraitOffset)
         .Field("view", &ScreenAnchor::view);
     ComponentRegistry::Register<HudFuelBar>("HudFuelBar")
         .Field("fill", &HudFuelBar::fill)
