@@ -1,6 +1,7 @@
 #include "game/shop/FillGasButton.h"
 
 #include "game/profile/GameSettings.h"
+#include "game/shop/ShopController.h"
 #include "game/ui/GuiManager.h"
 
 bool FillGasButton::first_free_gas = false;
@@ -11,14 +12,20 @@ void FillGasButton::Get() {
 }
 
 void FillGasButton::OnTouch() {
-    if (first_free_gas || free) {
+    if (first_free_gas) {
+        // The first refill of the profile is the free one; the next dry tank pays again.
+        first_free_gas = false;
         Get();
         return;
     }
-    if (GameSettings::Cash() < Price) {
+    if (free) {
+        Get();
+        return;
+    }
+    // The charge and the full tank are saved together: a crash cannot keep one without the other.
+    if (!ShopController::BuyWithCash(Price, [] { GameSettings::BuyGas(); })) {
         if (GuiManager* g = GuiManager::instance()) g->OpenWindow(g->needMoreGold.get(), previousMenu.get());
         return;
     }
-    Get();
-    GameSettings::Cash(GameSettings::Cash() - Price);
+    if (GuiManager* g = GuiManager::instance()) g->ContinueGameplay();
 }

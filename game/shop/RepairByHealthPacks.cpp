@@ -16,5 +16,7 @@ void RepairByHealthPacks::OnTouch() {
     }
     if (PlayerManager* p = PlayerManager::instance()) p->Respawn();
     GameSettings::health(GameSettings::health() - 1);
+    // Saved at once under both of the count's keys, or the next start would hand the pack back.
+    GameSettings::Save();
     if (g) g->ContinueGameplay();
 }

@@ -13,6 +13,9 @@
 #include "game/player/PlayerManager.h"
 #include "game/profile/DateTime.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/shop/FillGasButton.h"
+#include "game/shop/ShopController.h"
+#include "game/shop/ShopScreens.h"
 #include "game/ui/GuiManager.h"
 
 namespace {
@@ -28,6 +31,9 @@ void ResetProcessState() {
     GuiManager::debugMode = false;
     kv::Input::Reset();
     ResetWallClock();
+    ShopController::Reset();
+    ShopScreens::Reset();
+    FillGasButton::first_free_gas = false;
 }
 
 class ProcessStateReset : public ::testing::EmptyTestEventListener {
