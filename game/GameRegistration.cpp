@@ -10,6 +10,7 @@
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/shop/ShopRegistration.h"
 #include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterCameraComponents();
     RegisterGarageComponents();
+    RegisterShopComponents();
     RegisterWorldPropsComponents();
 }
 

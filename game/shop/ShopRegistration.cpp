@@ -1,0 +1,60 @@
+#include "game/shop/ShopRegistration.h"
+
+#include "engine/core/Registry.h"
+#include "game/shop/FullHealthPackAdd.h"
+#include "game/shop/FullNitroAdd.h"
+#include "game/shop/GetPack.h"
+#include "game/shop/RewardUser.h"
+#include "game/shop/ShopButton.h"
+#include "game/shop/TimeShiftPackAdd.h"
+
+using kv::ComponentRegistry;
+
+namespace {
+template <class B>
+kv::FieldTable<B> Button(const char* name) {
+    return ComponentRegistry::Register<B>(name)
+        .Field("Locked", static_cast<bool B::*>(&B::Locked))
+        .Field("mark", static_cast<bool B::*>(&B::mark))
+        .Field("activeMesh", static_cast<kv::Handle<kv::SceneObject> B::*>(&B::activeMesh));
+}
+}  // namespace
+
+void RegisterShopComponents() {
+    ComponentRegistry::RegisterEnum<ShopItem::Products>("ShopItem.Products",
+                                                        {{"SaveMe", ShopItem::Products::SaveMe},
+                                                         {"Gold", ShopItem::Products::Gold},
+                                                         {"Secret", ShopItem::Products::Secret},
+                                                         {"Double", ShopItem::Products::Double},
+                                                         {"HealthPack", ShopItem::Products::HealthPack}});
+    ComponentRegistry::RegisterEnum<PackTypeForCoins>("PackTypeForCoins",
+                                                      {{"BOOST", PackTypeForCoins::BOOST},
+                                                       {"GOOLD", PackTypeForCoins::GOOLD},
+                                                       {"HEALTH", PackTypeForCoins::HEALTH},
+                                                       {"SHIELD", PackTypeForCoins::SHIELD},
+                                                       {"BOOSTER_PACKS", PackTypeForCoins::BOOSTER_PACKS},
+                                                       {"SMARTEST_DEALS", PackTypeForCoins::SMARTEST_DEALS}});
+    ComponentRegistry::RegisterEnum<RewardType>("RewardType",
+                                                {{"CASH", RewardType::CASH}, {"HP", RewardType::HP}});
+    ComponentRegistry::RegisterStruct<ShopItem>("ShopItem")
+        .Field("product", &ShopItem::product)
+        .Field("remoteName", &ShopItem::remoteName)
+        .Field("valueText", &ShopItem::valueText)
+        .Field("priceText", &ShopItem::priceText)
+        .Field("promotionPriceText", &ShopItem::promotionPriceText)
+        .Field("promotionTimer", &ShopItem::promotionTimer)
+        .Field("title", &ShopItem::title)
+        .Field("checkValueTextNull", &ShopItem::checkValueTextNull)
+        .Field("checkTimerTextNull", &ShopItem::checkTimerTextNull);
+    Button<ShopButton>("ShopButton")
+        .Field("shopItem", &ShopButton::shopItem)
+        .Field("PureOffer", &ShopButton::PureOffer);
+    Button<GetPack>("GetPack").Field("type", &GetPack::type);
+    ComponentRegistry::Register<RewardUser>("RewardUser")
+        .Field("type", &RewardUser::type)
+        .Field("text", &RewardUser::text)
+        .Field("amount", &RewardUser::amount);
+    ComponentRegistry::Register<FullHealthPackAdd>("FullHealthPackAdd");
+    ComponentRegistry::Register<FullNitroAdd>("FullNitroAdd");
+    ComponentRegistry::Register<TimeShiftPackAdd>("TimeShiftPackAdd");
+}
