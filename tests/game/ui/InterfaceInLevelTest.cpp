@@ -113,7 +113,7 @@ TEST(InterfaceInLevel, TheNitroUpsellChargesOnlyForRoomInTheStore) {
         upsell->OnTouch();
         EXPECT_TRUE(gui->needMoreGold->activeSelf());
         EXPECT_EQ(GameSettings::Cash(), 200);
-        EXPECT_EQ(kv::PrefsStore::Instance().GetInt("totalScore", -1), 200);
+        EXPECT_EQ(kv::PrefsStore::Instance().GetInt("totalScore", -1), 700) << "saved with the purchase";
     }
     kv::Time::setTimeScale(1);
     kv::PrefsStore::Instance().CloseWithoutSaving();
