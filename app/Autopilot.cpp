@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/AutopilotPowerups.h"
+#include "app/AutopilotShop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -37,7 +38,16 @@ constexpr int kPressesBeforeLeaving = 6;
 
 void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     // Outside a level (the menu, after leaving a run): start the level again.
+    // Cash from earlier runs is spent before this one, and again each time a run ends.
+    if (!shopped_) {
+        shopped_ = true;
+        AutopilotShop::SpendBetweenRuns();
+    }
     if (engine.activeSceneName().rfind("level_", 0) != 0) {
+        if (inRun_) {
+            inRun_ = false;
+            AutopilotShop::SpendBetweenRuns();
+        }
         menuTime_ += realStep;
         if (engine.activeSceneName() != "loadingScene" && menuTime_ > 1.f) {
             menuTime_ = 0;
@@ -50,6 +60,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
         return;
     }
     menuTime_ = 0;
+    inRun_ = true;
     GuiManager* gm = GuiManager::instance();
     kv::SceneObject* window = gm ? gm->currentPanel.get() : nullptr;
     if (window && window->activeInHierarchy()) {

@@ -39,4 +39,6 @@ class Autopilot {
     int presses_ = 0;  // buttons pressed since the car last drove
     bool stuckWarned_ = false;
     int restarts_ = 0;
+    bool shopped_ = false;  // spent the cash the profile brought before the first run
+    bool inRun_ = false;    // in a level since the last shopping
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AutopilotShop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -73,6 +74,8 @@ std::string RunSummary::Json() const {
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
     j["powerups_used"] = powerupsUsed;
+    j["cash_spent"] = cashSpent;
+    j["items_bought"] = itemsBought;
     j["stars"] = stars;
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
@@ -141,4 +144,6 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.cashEarned = GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
     out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
+    out.cashSpent = AutopilotShop::CashSpent();
+    out.itemsBought = AutopilotShop::ItemsBought();
 }

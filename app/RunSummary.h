@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kv {
 class Engine;
@@ -41,6 +42,8 @@ struct RunSummary {
     std::map<std::string, int> hitsByKind;
     int stars = 0;
     std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
+    long long cashSpent = 0;                  // in the shop between runs
+    std::vector<std::string> itemsBought;     // what the shop sold, in order
     bool profileWritten = false;
     int logErrors = 0;
     int signal = 0;                       // the stop signal that ended the run, 0 if none
