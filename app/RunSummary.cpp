@@ -53,7 +53,10 @@ std::string RunSummary::Line() const {
     }
     s << "} powerups={phantom:" << (powerupsUsed.count("phantom") ? powerupsUsed.at("phantom") : 0)
       << ",shield:" << (powerupsUsed.count("shield") ? powerupsUsed.at("shield") : 0) << "}";
-    s << " stars=" << stars << " errors=" << logErrors;
+    s << " stars=" << stars << " chopper=" << bosses.chopperDefeated << "/" << bosses.chopperSpawned
+      << " plane=" << bosses.planeDefeated << "/" << bosses.planeSpawned
+      << " missiles=" << bosses.missilesFired << " missile_hits=" << bosses.missileHits
+      << " errors=" << logErrors;
     if (signal) s << " interrupted=" << signal;
     if (stoodStill) s << " stood_still={" << stoodStill->Line() << "}";
     return s.str();
@@ -77,6 +80,12 @@ std::string RunSummary::Json() const {
     j["cash_spent"] = cashSpent;
     j["items_bought"] = itemsBought;
     j["stars"] = stars;
+    j["bosses"] = {
+        {"chopper", {{"spawned", bosses.chopperSpawned}, {"defeated", bosses.chopperDefeated}}},
+        {"plane", {{"spawned", bosses.planeSpawned}, {"defeated", bosses.planeDefeated}}},
+        {"missiles_fired", bosses.missilesFired},
+        {"missile_hits", bosses.missileHits},
+    };
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
     j["interrupted"] = signal != 0;
@@ -100,7 +109,27 @@ std::string RunSummary::Json() const {
 
 void RunTracker::Frame(kv::Engine& engine) {
     (void)engine;
-    if (MobManager* mm = MobManager::instance()) trucks_ = std::max(trucks_, mm->trucksSpawned);
+    if (MobManager* mm = MobManager::instance()) {
+        trucks_ = std::max(trucks_, mm->trucksSpawned);
+        const MobManager::AirBossTally& t = mm->airBosses;
+        const auto& was = bossesNow_;
+        // A new level scene's spawner (it may reuse the old one's address) counts from zero.
+        const bool fresh = t.chopperSpawned + t.planeSpawned + t.missilesFired <
+                           was.chopperSpawned + was.planeSpawned + was.missilesFired;
+        if (mm != lastSpawner_ || fresh) {
+            auto& d = bossesDone_;
+            const auto& n = bossesNow_;
+            d.chopperSpawned += n.chopperSpawned;
+            d.chopperDefeated += n.chopperDefeated;
+            d.planeSpawned += n.planeSpawned;
+            d.planeDefeated += n.planeDefeated;
+            d.missilesFired += n.missilesFired;
+            d.missileHits += n.missileHits;
+            lastSpawner_ = mm;
+        }
+        bossesNow_ = {t.chopperSpawned, t.chopperDefeated, t.planeSpawned,
+                      t.planeDefeated,  t.missilesFired,   t.missileHits};
+    }
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
     bool killed = pm->killed();
@@ -146,4 +175,8 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
     out.cashSpent = AutopilotShop::CashSpent();
     out.itemsBought = AutopilotShop::ItemsBought();
+    const auto &d = bossesDone_, &n = bossesNow_;
+    out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,
+                  d.planeSpawned + n.planeSpawned,     d.planeDefeated + n.planeDefeated,
+                  d.missilesFired + n.missilesFired,   d.missileHits + n.missileHits};
 }

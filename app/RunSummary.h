@@ -44,6 +44,13 @@ struct RunSummary {
     std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
     long long cashSpent = 0;                  // in the shop between runs
     std::vector<std::string> itemsBought;     // what the shop sold, in order
+    // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
+    // they gave the car.
+    struct Bosses {
+        int chopperSpawned = 0, chopperDefeated = 0;
+        int planeSpawned = 0, planeDefeated = 0;
+        int missilesFired = 0, missileHits = 0;
+    } bosses;
     bool profileWritten = false;
     int logErrors = 0;
     int signal = 0;                       // the stop signal that ended the run, 0 if none
@@ -70,4 +77,8 @@ class RunTracker {
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
     long long trucks_ = 0;
+    // The air-boss tallies of spawners already gone (a new run loads a new level scene) and of
+    // the current one.
+    RunSummary::Bosses bossesDone_, bossesNow_;
+    const void* lastSpawner_ = nullptr;
 };

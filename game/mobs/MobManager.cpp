@@ -488,6 +488,7 @@ void MobManager::GenerateSuperBoss() {
         return;
     }
     engine().Instantiate(tpl, kv::Vec3(0, 0, CarZ() - 100), kv::Quat(1, 0, 0, 0));
+    ++(_mode == GenerationMode::Plane ? airBosses.planeSpawned : airBosses.chopperSpawned);
 }
 
 // The pursuit and gold-run sequences are completed by the sequences' own work; until then these

@@ -75,6 +75,13 @@ class MobManager : public SingletonBehaviour<MobManager> {
     // Spawns so far in this scene (for run summaries).
     long long trucksSpawned = 0;
     long long policeSpawned = 0;
+    // The air bosses of this scene and their missiles (for run summaries).
+    struct AirBossTally {
+        int chopperSpawned = 0, chopperDefeated = 0;
+        int planeSpawned = 0, planeDefeated = 0;
+        int missilesFired = 0, missileHits = 0;
+    };
+    AirBossTally airBosses;
 
     // State of the pursuit and gold-run sequences.
     bool _pursuitSpawned = false;

@@ -4,9 +4,11 @@
 #include "game/mobs/ChopperBehavior.h"
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/GoldRunTruck.h"
+#include "game/mobs/Missile.h"
 #include "game/mobs/MobManager.h"
 #include "game/mobs/PlaneMovement.h"
 #include "game/mobs/PoliceMovement.h"
+#include "game/mobs/Target.h"
 #include "game/mobs/TatianaMovement.h"
 #include "game/mobs/ThiefTruckMovement.h"
 #include "game/player/Sensor.h"
@@ -86,10 +88,40 @@ void RegisterMobComponents() {
         .Field("pState", &PoliceMovement::pState)
         .Field("Aggression", &PoliceMovement::Aggression);
     ComponentRegistry::Register<ChopperBehavior>("ChopperBehavior")
-        .Field("lifeTime", &ChopperBehavior::lifeTime);
-    ComponentRegistry::Register<PlaneMovement>("PlaneMovement").Field("lifeTime", &PlaneMovement::lifeTime);
+        .Field("startingLocation", &ChopperBehavior::startingLocation)
+        .Field("startFireDistance", &ChopperBehavior::startFireDistance)
+        .Field("startChasingAt", &ChopperBehavior::startChasingAt)
+        .Field("speedOfHighScaling", &ChopperBehavior::speedOfHighScaling)
+        .Field("missile", &ChopperBehavior::missile)
+        .Field("targetPrefab", &ChopperBehavior::targetPrefab)
+        .Field("rotor", &ChopperBehavior::rotor)
+        .Field("backRotor", &ChopperBehavior::backRotor);
+    ComponentRegistry::Register<Missile>("Missile")
+        .Field("distanceOftime", &Missile::distanceOftime)
+        .Field("travelTimeDuration", &Missile::travelTimeDuration)
+        .Field("missileDamage", &Missile::missileDamage)
+        .Field("smokeOffset", &Missile::smokeOffset)
+        .Field("Smoke", &Missile::Smoke)
+        .Field("fire", &Missile::fire);
+    ComponentRegistry::Register<Target>("Target");
+    ComponentRegistry::Register<PlaneMovement>("PlaneMovement")
+        .Field("_y", &PlaneMovement::_y)
+        .Field("_z", &PlaneMovement::_z)
+        .Field("_pitch", &PlaneMovement::_pitch)
+        .Field("_swaying", &PlaneMovement::_swaying)
+        .Field("chestSpawner", &PlaneMovement::chestSpawner)
+        .Field("spawnDelay", &PlaneMovement::spawnDelay)
+        .Field("spawnIntervalMin", &PlaneMovement::spawnIntervalMin)
+        .Field("spawnIntervalMax", &PlaneMovement::spawnIntervalMax);
     ComponentRegistry::Register<ThiefTruckMovement>("ThiefTruckMovement");
     ComponentRegistry::Register<TatianaMovement>("TatianaMovement");
     ComponentRegistry::Register<GoldRunTruck>("GoldRunTruck").Field("velocity", &GoldRunTruck::_velocity);
-    ComponentRegistry::Register<ExplotionManager>("ExplotionManager");
+    ComponentRegistry::Register<ExplotionManager>("ExplotionManager")
+        .Field("explosion1", &ExplotionManager::explosion1);
+    ComponentRegistry::Register<ExplosionController>("ExplosionController")
+        .Field("ExplosionTime", &ExplosionController::ExplosionTime)
+        .Field("ExplosionScale", &ExplosionController::ExplosionScale)
+        .Field("MaxChanelFactor", &ExplosionController::MaxChanelFactor)
+        .Field("Debug_Explode", &ExplosionController::Debug_Explode)
+        .Field("ShockWave", &ExplosionController::ShockWave);
 }

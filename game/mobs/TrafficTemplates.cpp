@@ -9,10 +9,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "game/mobs/AirBossTemplates.h"
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobRegistration.h"
-#include "game/mobs/ChopperBehavior.h"
-#include "game/mobs/PlaneMovement.h"
 #include "game/mobs/PoliceMovement.h"
 #include "game/player/Sensor.h"
 #include "game/world/MoveItForward.h"
@@ -153,26 +152,6 @@ kv::SceneObject* BuildSpark(kv::Engine& e) {
     return root;
 }
 
-// The bosses fly: no colliders of their own until their fights are built, just the look and the
-// behaviour that brings them in and sends them away.
-kv::SceneObject* BuildChopper(kv::Engine& e) {
-    kv::SceneObject* root = e.CreateTemplate("Chopper");
-    root->AddComponent<ChopperBehavior>();
-    kv::SceneObject* body = e.CreateObject("Body", &root->transform());
-    body->transform().setLocalScale(Vec3(1.6f));
-    AddVisual(body, kv::VehicleShapes::Helicopter());
-    return root;
-}
-
-kv::SceneObject* BuildPlaneBoss(kv::Engine& e) {
-    kv::SceneObject* root = e.CreateTemplate("PlaneBoss");
-    root->AddComponent<PlaneMovement>();
-    kv::SceneObject* body = e.CreateObject("Body", &root->transform());
-    body->transform().setLocalScale(Vec3(2.f));
-    AddVisual(body, kv::VehicleShapes::Plane());
-    return root;
-}
-
 }  // namespace
 
 namespace TrafficTemplates {
@@ -197,8 +176,7 @@ void Install(kv::Engine& engine) {
     });
     lib.AddBuilder("PolicePatrol", [](kv::Engine& e) { return BuildPolice(e, "PolicePatrol"); });
     lib.AddBuilder("HitSpark", [](kv::Engine& e) { return BuildSpark(e); });
-    lib.AddBuilder("Chopper", [](kv::Engine& e) { return BuildChopper(e); });
-    lib.AddBuilder("PlaneBoss", [](kv::Engine& e) { return BuildPlaneBoss(e); });
+    AirBossTemplates::Install(engine);
 }
 
 }  // namespace TrafficTemplates

@@ -8,7 +8,8 @@
 //
 // Names: "Truck", "TruckGreen" (plain trucks), "TractorUnit" (pulls a trailer whose origin goes
 // TrafficTemplates::TractorAnchorZOffset behind it), "Trailer", "TrailerRed", "DroppingTrailer",
-// "PolicePatrol", and "HitSpark" (the sparks a hit throws).
+// "PolicePatrol", and "HitSpark" (the sparks a hit throws); the air bosses' templates come with
+// them (AirBossTemplates).
 #pragma once
 
 namespace kv {

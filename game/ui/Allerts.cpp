@@ -2,4 +2,5 @@
 
 void Allerts::speedAllert(float, const std::string&) {}
 void Allerts::ChestMultiplier() {}
+void Allerts::damageAllert() {}
 void Allerts::ClearAll() {}

@@ -11,6 +11,7 @@ class Allerts : public kv::Component {
   public:
     void speedAllert(float speed, const std::string& extra);
     void ChestMultiplier();
+    void damageAllert();
     // Locks the line for good (the car was destroyed).
     void ClearAll();
 };

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "game/mobs/ChopperBehavior.h"
+#include "game/mobs/ExplotionManager.h"
+#include "game/mobs/Missile.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/LoadLevelAsynchronic.h"
 #include "game/modes/TimeManager.h"
+#include "game/player/ButtonsControl.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/DateTime.h"
 #include "game/profile/ResourcesManager.h"
@@ -27,6 +31,10 @@ void ResetProcessState() {
     PlayerManager::Score::ClearScore();
     PlayerManager::ClearInstance();
     MobManager::ClearInstance();
+    ChopperBehavior::ClearInstance();
+    ExplotionManager::ClearInstance();
+    Missile::loadedTime = false;
+    ButtonsControl::inverseControl = false;
     TimeManager::Pause::_lock = false;
     GuiManager::debugMode = false;
     kv::Input::Reset();

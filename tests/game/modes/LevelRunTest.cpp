@@ -66,17 +66,17 @@ std::string Join(const std::vector<int>& v) {
     return s;
 }
 
-// Bosses for a traffic part that names none yet: they leave after their life time as every boss
-// does until its own behaviour is built, so the fight ends and the timeline goes on.
+// Bosses for a traffic part that names none: bare ones still fly their timelines and leave, so the
+// fight ends and the timeline goes on.
 void GiveBosses(kv::Engine& engine, MobManager& mm) {
     if (!mm.chopperPrefab) {
         kv::SceneObject* t = engine.CreateTemplate("RunTestChopper");
-        t->AddComponent<ChopperBehavior>()->lifeTime = 20;
+        t->AddComponent<ChopperBehavior>();
         mm.chopperPrefab = t;
     }
     if (mm.planes.empty() || !mm.planes[0].planePrefab) {
         kv::SceneObject* t = engine.CreateTemplate("RunTestPlane");
-        t->AddComponent<PlaneMovement>()->lifeTime = 20;
+        t->AddComponent<PlaneMovement>();
         mm.planes.assign(1, Plane{t});
     }
 }

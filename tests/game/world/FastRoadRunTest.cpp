@@ -126,7 +126,11 @@ TEST_F(FastRoadRunTest, TheCarHoldsItsLaneSpeedsUpAlongTheTableAndTheRoadRecycle
     kv::SceneObject* node = world->currentNode();
     int recycles = 0;
     for (int f = 0; f < kFrames; ++f) {
-        if (MobManager* m = MobManager::instance()) m->generationOn = false;  // the road to itself
+        // The road to itself: no traffic, and no boss (a chopper's missiles push the car about).
+        if (MobManager* m = MobManager::instance()) {
+            m->generationOn = false;
+            m->_bossSpawned = true;
+        }
         GameSettings::gas(1);
         if (f > 300 && f % 600 == 0 && planned < 6) {
             lane = plan[planned++];
