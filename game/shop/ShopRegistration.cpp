@@ -1,11 +1,13 @@
 #include "game/shop/ShopRegistration.h"
 
 #include "engine/core/Registry.h"
+#include "game/shop/AbillityPanel.h"
 #include "game/shop/FullHealthPackAdd.h"
 #include "game/shop/FullNitroAdd.h"
 #include "game/shop/GetPack.h"
 #include "game/shop/RewardUser.h"
 #include "game/shop/ShopButton.h"
+#include "game/shop/ShopMenu.h"
 #include "game/shop/TimeShiftPackAdd.h"
 
 using kv::ComponentRegistry;
@@ -54,6 +56,19 @@ void RegisterShopComponents() {
         .Field("type", &RewardUser::type)
         .Field("text", &RewardUser::text)
         .Field("amount", &RewardUser::amount);
+    ComponentRegistry::Register<AbillityPanel>("AbillityPanel")
+        .Field("price", &AbillityPanel::price)
+        .Field("name", &AbillityPanel::name)
+        .Field("stringA", &AbillityPanel::stringA)
+        .Field("stringB", &AbillityPanel::stringB)
+        .Field("priceSymbol", &AbillityPanel::priceSymbol)
+        .Field("starsOn", &AbillityPanel::starsOn)
+        .Field("index", &AbillityPanel::index);
+    Button<BuyAbillity>("BuyAbillity").Field("_abillityPanel", &BuyAbillity::_abillityPanel);
+    ComponentRegistry::Register<ShopMenu>("ShopMenu")
+        .Field("levelStart", &ShopMenu::levelStart)
+        .Field("shop", &ShopMenu::shop)
+        .Field("abilities", &ShopMenu::abilities);
     ComponentRegistry::Register<FullHealthPackAdd>("FullHealthPackAdd");
     ComponentRegistry::Register<FullNitroAdd>("FullNitroAdd");
     ComponentRegistry::Register<TimeShiftPackAdd>("TimeShiftPackAdd");
