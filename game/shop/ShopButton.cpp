@@ -41,7 +41,11 @@ void ShopButton::Start() {
     if (kv::TextMesh* t = shopItem.title.get()) t->setText(shopEntry.title);
     if (kv::TextMesh* t = shopItem.valueText.get()) {
         int value = shopEntry.gold > 0 ? shopEntry.gold : shopEntry.health + shopEntry.keys;
-        t->setText(value > 0 ? std::to_string(value) : "");
+        std::string shown = value > 0                  ? std::to_string(value)
+                            : shopEntry.doublecoin > 0 ? "x2"
+                            : shopEntry.mystery > 0    ? "?"
+                                                       : "";
+        t->setText(shown);
     }
     // The store's own price text, in the player's locale.
     auto products = ShopController::Billing().QueryProducts({shopItem.remoteName});
