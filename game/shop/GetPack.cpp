@@ -1,6 +1,7 @@
 #include "game/shop/GetPack.h"
 
 #include "game/profile/GameSettings.h"
+#include "game/shop/MorePacks.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopScreens.h"
 

@@ -13,8 +13,8 @@
 #include "game/shop/AbilityStore.h"
 #include "game/shop/AbillityPanel.h"
 #include "game/shop/GetPack.h"
+#include "game/shop/MorePacks.h"
 #include "game/shop/ShopButton.h"
-#include "game/shop/ShopScreens.h"
 
 namespace {
 
@@ -73,9 +73,6 @@ void ShopMenu::Awake() {
     Set(this);
     Build();
     Open(Station::None);
-    ShopScreens::SetOpenStore([](ShopScreens::StoreType) {
-        if (ShopMenu* m = ShopMenu::instance()) m->Open(Station::Shop);
-    });
 }
 
 void ShopMenu::Build() {
@@ -161,6 +158,7 @@ void ShopMenu::Open(Station st) {
     if (auto* o = shop.get()) o->SetActive(st == Station::Shop);
     if (auto* o = abilities.get()) o->SetActive(st == Station::Abilities);
     if (auto* o = levelStart.get()) o->SetActive(st == Station::None);
+    if (st == Station::None) MorePacks::ClearFlags();
     if (st == Station::Abilities)
         for (auto* p : abilities->GetComponentsInChildren<AbillityPanel>()) p->UpdatePanel();
 }

@@ -5,10 +5,13 @@
 #include "game/shop/FullHealthPackAdd.h"
 #include "game/shop/FullNitroAdd.h"
 #include "game/shop/GetPack.h"
+#include "game/shop/GoToStoreButtonInLevel.h"
 #include "game/shop/RewardUser.h"
 #include "game/shop/ShopButton.h"
 #include "game/shop/ShopMenu.h"
+#include "game/shop/StoreList.h"
 #include "game/shop/TimeShiftPackAdd.h"
+#include "game/shop/buyMB.h"
 
 using kv::ComponentRegistry;
 
@@ -69,6 +72,23 @@ void RegisterShopComponents() {
         .Field("levelStart", &ShopMenu::levelStart)
         .Field("shop", &ShopMenu::shop)
         .Field("abilities", &ShopMenu::abilities);
+    ComponentRegistry::RegisterEnum<GoToStoreButtonInLevel_Type>(
+        "GoToStoreButtonInLevel_Type",
+        {{"GOLD", GoToStoreButtonInLevel_Type::GOLD}, {"HP", GoToStoreButtonInLevel_Type::HP}});
+    Button<GoToStoreButtonInLevel>("GoToStoreButtonInLevel")
+        .Field("type", &GoToStoreButtonInLevel::type)
+        .Field("previousMenu", &GoToStoreButtonInLevel::previousMenu);
+    ComponentRegistry::Register<StoreList>("StoreList")
+        .Field("ButtonList", &StoreList::ButtonList)
+        .Field("AimEnd", &StoreList::AimEnd)
+        .Field("PreviousButton", &StoreList::PreviousButton)
+        .Field("NextButton", &StoreList::NextButton)
+        .Field("count", &StoreList::count);
+    Button<ArrowListStore>("ArrowListStore")
+        .Field("up", &ArrowListStore::up)
+        .Field("storeList", &ArrowListStore::storeList)
+        .Field("step", &ArrowListStore::step);
+    Button<buyMB>("buyMB").Field("price", &buyMB::price).Field("promotionPrice", &buyMB::promotionPrice);
     ComponentRegistry::Register<FullHealthPackAdd>("FullHealthPackAdd");
     ComponentRegistry::Register<FullNitroAdd>("FullNitroAdd");
     ComponentRegistry::Register<TimeShiftPackAdd>("TimeShiftPackAdd");

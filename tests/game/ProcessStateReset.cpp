@@ -18,6 +18,7 @@
 #include "game/profile/DateTime.h"
 #include "game/profile/ResourcesManager.h"
 #include "game/shop/FillGasButton.h"
+#include "game/shop/MorePacks.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopScreens.h"
 #include "game/ui/GuiManager.h"
@@ -41,6 +42,7 @@ void ResetProcessState() {
     ResetWallClock();
     ShopController::Reset();
     ShopScreens::Reset();
+    MorePacks::ClearFlags();
     FillGasButton::first_free_gas = false;
 }
 

@@ -42,7 +42,8 @@ TEST(ShopScreenshots, StationsAndTheRefillOffer) {
     if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
     std::filesystem::create_directories(outDir);
     const Shot shots[] = {
-        {"shop.png", "main_menu", "de_DE", 5, [](kv::Engine&) { ShopMenu::instance()->Open(ShopMenu::Station::Shop); }},
+        {"shop.png", "main_menu", "de_DE", 5,
+         [](kv::Engine&) { ShopMenu::instance()->Open(ShopMenu::Station::Shop); }},
         {"abilities.png", "main_menu", "en_US", 5,
          [](kv::Engine&) {
              GameSettings::Cash(30000);
@@ -50,9 +51,12 @@ TEST(ShopScreenshots, StationsAndTheRefillOffer) {
              GameSettings::abilities()[2].level = 4;
              ShopMenu::instance()->Open(ShopMenu::Station::Abilities);
          }},
-        {"refill-offer.png", "level_fast_road", "en_US", 300, [](kv::Engine&) { GuiManager::instance()->GasOut(90); }},
+        {"refill-offer.png", "level_fast_road", "en_US", 300,
+         [](kv::Engine&) { GuiManager::instance()->GasOut(90); }},
         {"gold-store-in-run.png", "level_fast_road", "fr_FR", 300,
-         [](kv::Engine&) { GuiManager::instance()->OpenWindow(GuiManager::instance()->moreGold.get(), nullptr); }},
+         [](kv::Engine&) {
+             GuiManager::instance()->OpenWindow(GuiManager::instance()->moreGold.get(), nullptr);
+         }},
     };
     const int w = 1280, h = 720;
     for (const Shot& s : shots) {
