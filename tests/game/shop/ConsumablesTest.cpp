@@ -3,6 +3,8 @@
 // does not cover changes nothing.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/Keys.h"
 #include "game/profile/ProfileFixture.h"
@@ -11,6 +13,7 @@
 #include "game/shop/FullHealthPackAdd.h"
 #include "game/shop/FullNitroAdd.h"
 #include "game/shop/GetPack.h"
+#include "game/shop/PackOffer.h"
 #include "game/shop/RewardUser.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopScreens.h"
@@ -181,6 +184,51 @@ TEST_F(Consumables, TooLittleCashForAnAbilityLeavesItAndOpensNeedMoreCash) {
     EXPECT_FALSE(ShopScreens::LastNeedMoreCash().empty());
     EXPECT_FALSE(ShopController::BuyWithCash(-5, [] { GS::shield(9); }));
     EXPECT_EQ(GS::shield(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Consumables, PackOffersArePricedHiddenWhenPointlessAndNeverLowerTheCount) {
+    kv::Engine engine;
+    auto offer = [&](const char* name) {
+        kv::SceneObject* parent = engine.CreateObject(std::string(name) + "Offer");
+        return engine.CreateObject(name, &parent->transform());
+    };
+    FullNitroBuyButton& nitro = *offer("Nitro")->AddComponent<FullNitroBuyButton>();
+    nitro.price = 300;
+    GS::nitro(0);
+    GS::Cash(300);
+    EXPECT_TRUE(nitro.Buy());
+    EXPECT_EQ(GS::Cash(), 0);
+    EXPECT_EQ(GS::nitro(), GS::abilities()[GS::NitroCapacityAbility].currentVal());
+    EXPECT_TRUE(nitro.Pointless());
+    EXPECT_FALSE(nitro.gameObject().transform().parent()->gameObject().activeSelf())
+        << "the bought offer goes";
+    GS::Cash(300);
+    EXPECT_FALSE(nitro.Buy()) << "a full tank is not sold";
+    EXPECT_EQ(GS::Cash(), 300);
+
+    FullHealthBuyButton& health = *offer("Health")->AddComponent<FullHealthBuyButton>();
+    health.price = 200;
+    Keys::keysCount(4);  // more than the first capacity of 1
+    EXPECT_TRUE(health.Pointless());
+    EXPECT_FALSE(health.Buy());
+    EXPECT_EQ(Keys::keysCount(), 4);
+    Keys::keysCount(0);
+    EXPECT_TRUE(health.Buy());
+    EXPECT_EQ(Keys::keysCount(), 1);
+
+    TimeShiftBuyButton& shift = *offer("Shift")->AddComponent<TimeShiftBuyButton>();
+    shift.price = 500;
+    EXPECT_FALSE(shift.Buy());
+    EXPECT_EQ(ShopScreens::LastNeedMoreCash(), "TimeShift");
+    GS::Cash(500);
+    EXPECT_TRUE(shift.Buy());
+    Relaunch();
+    EXPECT_EQ(GS::time_shift(), 1);
+    EXPECT_EQ(GS::Cash(), 0);
 }
 
 }  // namespace
