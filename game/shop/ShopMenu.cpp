@@ -14,6 +14,7 @@
 #include "game/shop/AbillityPanel.h"
 #include "game/shop/GetPack.h"
 #include "game/shop/MorePacks.h"
+#include "game/shop/PurchaseConfirm.h"
 #include "game/shop/ShopButton.h"
 
 namespace {
@@ -151,6 +152,8 @@ void ShopMenu::Build() {
         b.Text(&buy->gameObject(), "Label", "BUY", {0, 0, -0.05f}, 0.34f);
     }
     b.Text(a, "Hint", "Esc: back   S: shop", {0, -3.75f, -0.1f}, 0.24f, kMuted);
+
+    b.Node(root, "PurchaseConfirm", {0, 0, -2.5f})->AddComponent<PurchaseConfirm>();
 }
 
 void ShopMenu::Open(Station st) {

@@ -7,6 +7,7 @@
 #include "game/shop/GetPack.h"
 #include "game/shop/GoToStoreButtonInLevel.h"
 #include "game/shop/PackOffer.h"
+#include "game/shop/PurchaseConfirm.h"
 #include "game/shop/RewardUser.h"
 #include "game/shop/ShopButton.h"
 #include "game/shop/ShopMenu.h"
@@ -90,9 +91,14 @@ void RegisterShopComponents() {
         .Field("storeList", &ArrowListStore::storeList)
         .Field("step", &ArrowListStore::step);
     Button<buyMB>("buyMB").Field("price", &buyMB::price).Field("promotionPrice", &buyMB::promotionPrice);
-    Button<FullHealthBuyButton>("FullHealthBuyButton").Field("price", static_cast<int FullHealthBuyButton::*>(&FullHealthBuyButton::price));
-    Button<FullNitroBuyButton>("FullNitroBuyButton").Field("price", static_cast<int FullNitroBuyButton::*>(&FullNitroBuyButton::price));
-    Button<TimeShiftBuyButton>("TimeShiftBuyButton").Field("price", static_cast<int TimeShiftBuyButton::*>(&TimeShiftBuyButton::price));
+    Button<FullHealthBuyButton>("FullHealthBuyButton")
+        .Field("price", static_cast<int FullHealthBuyButton::*>(&FullHealthBuyButton::price));
+    Button<FullNitroBuyButton>("FullNitroBuyButton")
+        .Field("price", static_cast<int FullNitroBuyButton::*>(&FullNitroBuyButton::price));
+    Button<TimeShiftBuyButton>("TimeShiftBuyButton")
+        .Field("price", static_cast<int TimeShiftBuyButton::*>(&TimeShiftBuyButton::price));
+    ComponentRegistry::Register<PurchaseConfirm>("PurchaseConfirm");
+    Button<PurchaseConfirmButton>("PurchaseConfirmButton").Field("buy", &PurchaseConfirmButton::buy);
     ComponentRegistry::Register<FullHealthPackAdd>("FullHealthPackAdd");
     ComponentRegistry::Register<FullNitroAdd>("FullNitroAdd");
     ComponentRegistry::Register<TimeShiftPackAdd>("TimeShiftPackAdd");

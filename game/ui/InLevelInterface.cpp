@@ -26,6 +26,7 @@
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
+#include "game/shop/PurchaseConfirm.h"
 #include "game/shop/RepairByHealthPacks.h"
 #include "game/shop/ShopButton.h"
 #include "game/shop/UpsellButtonInLevel.h"
@@ -614,6 +615,11 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
 
     // Shown by the manager; hidden until then.
     for (kv::Transform* t : ws->transform().children()) t->gameObject().SetActive(false);
+
+    // The store's confirm sheet, over every window.
+    SceneObject* confirm = b.Node(root, "PurchaseConfirm", {0, 0, -0.4f});
+    b.Anchor(confirm, {0, 0}, {0, -0.3f}, 9.8f);
+    confirm->AddComponent<PurchaseConfirm>();
 }
 
 }  // namespace

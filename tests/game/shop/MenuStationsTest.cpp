@@ -14,6 +14,7 @@
 #include "game/GameRegistration.h"
 #include "game/profile/GameSettings.h"
 #include "game/shop/AbillityPanel.h"
+#include "game/shop/PurchaseConfirm.h"
 #include "game/shop/SandboxBillingProvider.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopMenu.h"
@@ -97,6 +98,23 @@ TEST_F(MenuStations, TheShopSellsThroughTheStoreAndTheAbilitiesForCash) {
     EXPECT_EQ(GameSettings::abilities()[1].level, 1);
     EXPECT_EQ(panel->price->text(), "4000");
     EXPECT_TRUE(panel->starsOn[1]->activeSelf());
+
+    // Unscripted, the sandbox asks through its sheet; the shop behind takes no taps meanwhile.
+    Key(kv::KeyCode::S);
+    Tap(engine->Find("Stores/Shop/Buy_hp_1"));
+    PurchaseConfirm* confirm = PurchaseConfirm::instance();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->asking());
+    EXPECT_EQ(confirm->question->text(), "Buy A Few Lives for $2.99?");
+    int packs = GameSettings::health();
+    Tap(engine->Find("Stores/Shop/Buy_hp_2"));
+    EXPECT_EQ(confirm->question->text(), "Buy A Few Lives for $2.99?");
+    Tap(engine->Find("Stores/PurchaseConfirm/Sheet/CANCEL"));
+    EXPECT_FALSE(confirm->asking());
+    EXPECT_EQ(GameSettings::health(), packs);
+    Tap(engine->Find("Stores/Shop/Buy_hp_1"));
+    Tap(engine->Find("Stores/PurchaseConfirm/Sheet/BUY"));
+    EXPECT_EQ(GameSettings::health(), packs + 8);
 
     Key(kv::KeyCode::Escape);
     EXPECT_EQ(menu->open(), ShopMenu::Station::None);

@@ -44,6 +44,11 @@ TEST(ShopScreenshots, StationsAndTheRefillOffer) {
     const Shot shots[] = {
         {"shop.png", "main_menu", "de_DE", 5,
          [](kv::Engine&) { ShopMenu::instance()->Open(ShopMenu::Station::Shop); }},
+        {"shop-confirm.png", "main_menu", "en_US", 5,
+         [](kv::Engine&) {
+             ShopMenu::instance()->Open(ShopMenu::Station::Shop);
+             ShopController::StartPurchase("v1_gold_safe");
+         }},
         {"abilities.png", "main_menu", "en_US", 5,
          [](kv::Engine&) {
              GameSettings::Cash(30000);
