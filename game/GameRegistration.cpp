@@ -7,6 +7,7 @@
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobRegistration.h"
 #include "game/modes/ModesRegistration.h"
+#include "game/pickups/PickupRegistration.h"
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
@@ -35,14 +36,17 @@ void RegisterGameComponents() {
     RegisterCameraComponents();
     RegisterGarageComponents();
     RegisterShopComponents();
+    RegisterPickupComponents();
     RegisterWorldPropsComponents();
 }
 
 void InstallGameContent(kv::Engine& engine) {
     SetupCollisionLayers();
     InstallTrafficTemplates(engine);
+    InstallCareerTemplates(engine);
     InstallUiContent(engine);
     InstallModesContent(engine);
     InstallWorldContent(engine);
+    InstallPickupTemplates(engine);
     InstallWorldPropsContent(engine);
 }

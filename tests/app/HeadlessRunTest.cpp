@@ -44,6 +44,15 @@ Result RunKorvane(const std::string& args, const fs::path& dir) {
     return r;
 }
 
+// The error lines of a data folder's log, to say what went wrong when a run logs errors.
+std::string LoggedErrors(const fs::path& dir) {
+    std::ifstream in(dir / "korvane.log");
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.find("[error]") != std::string::npos) out += line + "\n";
+    return out;
+}
+
 fs::path TempDir(const std::string& name) {
     fs::path p = fs::temp_directory_path() / ("korvane_app_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(p);
@@ -61,6 +70,10 @@ TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
     EXPECT_GE(s["game_seconds"].get<double>(), 599.0);
     EXPECT_GT(s["distance"].get<double>(), 10000.0);
     EXPECT_GT(s["trucks_spawned"].get<long long>(), 50);
+    // The car earns its score from chests.
+    EXPECT_GT(s["chests_collected"]["gold"].get<int>(), 0);
+    EXPECT_GT(s["chests_collected"]["boost"].get<int>(), 0);
+    EXPECT_TRUE(s["police_spawned"].is_number());
     EXPECT_GT(s["top_speed_kmh"].get<double>(), 150.0);
     EXPECT_TRUE(s["profile_written"].get<bool>());
     EXPECT_EQ(s["log_errors"].get<int>(), 0);
@@ -86,7 +99,7 @@ TEST(HeadlessRun, TenRunsInARowOnOneDataFolderEachReachTheirSeconds) {
         EXPECT_EQ(r.exitCode, 0) << "run " << run << ": " << r.stdoutText;
         EXPECT_GE(r.summary["game_seconds"].get<double>(), 119.99) << "run " << run << ": " << r.stdoutText;
         EXPECT_FALSE(r.summary["stood_still"].get<bool>()) << "run " << run << ": " << r.summary.dump();
-        EXPECT_EQ(r.summary["log_errors"].get<int>(), 0) << "run " << run;
+        EXPECT_EQ(r.summary["log_errors"].get<int>(), 0) << "run " << run << ":\n" << LoggedErrors(d);
         if (HasFailure()) break;
     }
     fs::remove_all(d);
