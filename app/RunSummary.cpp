@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/MobManager.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarCollisions.h"
@@ -99,6 +100,7 @@ std::string RunSummary::Json() const {
     };
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
+    j["analytics_events"] = analyticsEvents;
     j["interrupted"] = signal != 0;
     j["signal"] = signal;
     j["stood_still"] = stoodStill.has_value();
@@ -199,6 +201,7 @@ void RunTracker::Frame(kv::Engine& engine) {
 
 void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     (void)engine;
+    out.analyticsEvents = AnalyticsRuntime::EventsSent();
     out.topSpeedKmh = topSpeed_;
     out.distance = distance_;
     out.wrecks = wrecks_;

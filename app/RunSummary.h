@@ -57,6 +57,7 @@ struct RunSummary {
     } bosses;
     bool profileWritten = false;
     int logErrors = 0;
+    long long analyticsEvents = 0;
     int signal = 0;                       // the stop signal that ended the run, 0 if none
     std::optional<GameState> stoodStill;  // where the run stood when it was ended for standing still
 

@@ -12,6 +12,7 @@
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
 #include "game/shop/ShopRegistration.h"
+#include "game/services/ServicesRegistration.h"
 #include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
     RegisterInputComponents();
     RegisterCollisionComponents();
     RegisterUiComponents();
+    RegisterServicesComponents();
     RegisterModesComponents();
     RegisterWorldComponents();
     RegisterPlayerComponents();

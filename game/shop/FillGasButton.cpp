@@ -1,5 +1,6 @@
 #include "game/shop/FillGasButton.h"
 
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/shop/ShopController.h"
 #include "game/ui/GuiManager.h"
@@ -15,6 +16,7 @@ void FillGasButton::OnTouch() {
     if (first_free_gas) {
         // The first refill of the profile is the free one; the next dry tank pays again.
         first_free_gas = false;
+        SWRVE_EventsManager::GetFirstFreeGas();
         Get();
         return;
     }
@@ -27,5 +29,6 @@ void FillGasButton::OnTouch() {
         if (GuiManager* g = GuiManager::instance()) g->OpenWindow(g->needMoreGold.get(), previousMenu.get());
         return;
     }
+    SWRVE_EventsManager::BuyGas();
     if (GuiManager* g = GuiManager::instance()) g->ContinueGameplay();
 }

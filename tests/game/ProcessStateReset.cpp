@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/ChopperBehavior.h"
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/Missile.h"
@@ -21,6 +22,7 @@
 #include "game/shop/MorePacks.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopScreens.h"
+#include "game/services/ServicesRuntime.h"
 #include "game/ui/GuiManager.h"
 
 namespace {
@@ -44,6 +46,8 @@ void ResetProcessState() {
     ShopScreens::Reset();
     MorePacks::ClearFlags();
     FillGasButton::first_free_gas = false;
+    AnalyticsRuntime::Reset();
+    ServicesRuntime::Reset();
 }
 
 class ProcessStateReset : public ::testing::EmptyTestEventListener {
