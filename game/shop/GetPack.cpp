@@ -1,5 +1,6 @@
 #include "game/shop/GetPack.h"
 
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/shop/MorePacks.h"
 #include "game/shop/ShopController.h"
@@ -10,16 +11,20 @@ std::string GetPack::Press() {
         case PackTypeForCoins::BOOST: {
             int cap = GameSettings::abilities()[GameSettings::NitroCapacityAbility].currentVal();
             if (GameSettings::nitro() >= cap) return "";
-            if (ShopController::BuyWithCash(BoostPrice, [cap] { GameSettings::nitro(cap); }))
+            if (ShopController::BuyWithCash(BoostPrice, [cap] { GameSettings::nitro(cap); })) {
+                SWRVE_EventsManager::BuyPowerup("nitro", false);
                 return "success";
+            }
             ShopScreens::NeedMoreCash("add_nitro_clicked");
             return "failure";
         }
         case PackTypeForCoins::SHIELD: {
             if (GameSettings::shield() >= ShieldCap) return "";
             if (ShopController::BuyWithCash(ShieldPrice,
-                                            [] { GameSettings::shield(GameSettings::shield() + 1); }))
+                                            [] { GameSettings::shield(GameSettings::shield() + 1); })) {
+                SWRVE_EventsManager::BuyPowerup("shield", false);
                 return "success";
+            }
             ShopScreens::NeedMoreCash("add_shield_clicked");
             return "failure";
         }

@@ -1,5 +1,6 @@
 #include "game/shop/MorePacks.h"
 
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/shop/ShopMenu.h"
 #include "game/ui/GuiManager.h"
 
@@ -25,15 +26,19 @@ void MorePacks::TurnOnStore(StoreType type, kv::SceneObject* previousMenu) {
 
 void MorePacks::ShowMoreGold(kv::SceneObject* p) {
     TurnOnStore(StoreType::GOLD, p);
+    SWRVE_EventsManager::EnterToStore("gold_store");
 }
 void MorePacks::ShowMoreHealth(kv::SceneObject* p) {
     TurnOnStore(StoreType::HEALTH, p);
+    SWRVE_EventsManager::EnterToStore("health_store");
 }
 void MorePacks::ShowBoosterPacks(kv::SceneObject* p) {
     TurnOnStore(StoreType::BOOSTER_PACKS, p);
+    SWRVE_EventsManager::EnterToStore("booster_packs");
 }
 void MorePacks::ShowSmartestDeals(kv::SceneObject* p) {
     TurnOnStore(StoreType::SMARTEST_DEALS, p);
+    SWRVE_EventsManager::EnterToStore("smartest_deals");
 }
 
 void MorePacks::ClearFlags() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/Keys.h"
 #include "game/shop/ShopController.h"
@@ -50,6 +51,7 @@ void OnConsumeMethods::MysteryBox() {
     GameSettings::saveMyster();
     SaveAndTurnOffAdverts();
     Buy(100000);
+    SWRVE_EventsManager::BuyMysteryBox();
 }
 
 void OnConsumeMethods::Health(int value) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/shop/OnConsumeMethods.h"
 #include "game/shop/SandboxBillingProvider.h"
@@ -85,7 +86,9 @@ void ShopController::OnPurchaseUpdate(const PurchaseUpdate& u) {
         case PurchaseState::Purchased:
             break;
     }
-    out = Fulfil(u.orderId, u.productId) ? "purchased" : "already granted";
+    bool granted = Fulfil(u.orderId, u.productId);
+    out = granted ? "purchased" : "already granted";
+    if (granted) SWRVE_EventsManager::CompletePurchase(u.productId);
 }
 
 bool ShopController::IsGranted(const std::string& orderId) {

@@ -1,8 +1,10 @@
 #include "game/shop/ShopEntry.h"
 
 #include "engine/prefs/PrefsStore.h"
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/profile/DateTime.h"
 #include "game/shop/OnConsumeMethods.h"
+#include "game/shop/ShopController.h"
 
 namespace Shop {
 
@@ -29,6 +31,15 @@ void ShopEntry::Perform() const {
     if (mystery == 1) OnConsumeMethods::MysteryBox();
     // The keys the big gold packs promise are the packs that pay for a continue.
     if (health + keys > 0) OnConsumeMethods::Health(health + keys);
+    SWRVE_EventsManager::DontBuyForReport();
+    if (gold > 0) {
+        if (health > 0) {
+            SWRVE_EventsManager::BuyComboPack();
+            return;
+        }
+        SWRVE_EventsManager::BuyGold();
+    }
+    if (health > 0) SWRVE_EventsManager::BuyHealth_HardCurrency(ShopController::last_bought_item());
 }
 
 }  // namespace Shop

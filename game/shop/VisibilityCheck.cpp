@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/shop/ShopButton.h"
 
 namespace {
@@ -36,6 +37,7 @@ void VisibilityCheck::Update() {
             if (seen) {
                 state = VisibilityCheckState::VISABLE;
                 Count(ViewKey(button_->shopItem.remoteName));
+                SWRVE_EventsManager::ItemViewedInStore(button_->shopItem.remoteName);
             } else {
                 state = VisibilityCheckState::END_VISABLE;
             }
@@ -50,5 +52,7 @@ void VisibilityCheck::Update() {
 }
 
 void VisibilityCheck::OnClick() {
-    if (button_) Count(ClickKey(button_->shopItem.remoteName));
+    if (!button_) return;
+    Count(ClickKey(button_->shopItem.remoteName));
+    SWRVE_EventsManager::StartPurchase(button_->shopItem.remoteName);
 }
