@@ -51,6 +51,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
             inRun_ = false;
             AutopilotShop::SpendBetweenRuns();
         }
+        if (level_.empty()) return menu_.BeforeFrame(engine, realStep);
         menuTime_ += realStep;
         if (engine.activeSceneName() != "loadingScene" && menuTime_ > 1.f) {
             menuTime_ = 0;

@@ -4,13 +4,16 @@
 // shows: a continue through the repair button while there are health packs, a refill it can pay
 // for (or a free one), the wait for the free tank when it cannot pay, declining offers, going
 // back, and else leaving for the menu, from where it starts the level again, so a headless run
-// lasts as long as it is asked to.
+// lasts as long as it is asked to. With no level named it plays from the main menu instead: the
+// menu pilot goes through the post-run screens, chooses a level and presses play as a player
+// would.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "app/MenuPilot.h"
 #include "engine/core/Random.h"
 #include "engine/math/Math.h"
 
@@ -21,7 +24,9 @@ class SceneObject;
 
 class Autopilot {
   public:
-    Autopilot(uint64_t seed, std::string level) : rng_(seed ^ 0xa5a5a5a5ULL), level_(std::move(level)) {}
+    // An empty `level` plays from the main menu.
+    Autopilot(uint64_t seed, std::string level)
+        : rng_(seed ^ 0xa5a5a5a5ULL), level_(std::move(level)), menu_(seed) {}
     // `realStep` is the step the runner is about to give the frame.
     void BeforeFrame(kv::Engine& engine, float realStep);
     int restarts() const { return restarts_; }
@@ -45,4 +50,5 @@ class Autopilot {
     int restarts_ = 0;
     bool shopped_ = false;  // spent the cash the profile brought before the first run
     bool inRun_ = false;    // in a level since the last shopping
+    MenuPilot menu_;
 };

@@ -153,14 +153,13 @@ int GameApp::Run() {
     std::string startError;
     bool levelSeen = false;
     auto levelAsked = std::chrono::steady_clock::now();
-    // The autopilot drives, so with no level named it starts the first endless level rather than
-    // waiting in the main menu.
-    std::string level = o.level.empty() && o.autoplay ? "endless:0" : o.level;
+    // With no level named the game (and the autopilot) starts in the main menu.
+    const std::string& level = o.level;
     if (!GameStart::Begin(level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
         return 1;
     }
-    if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed, level.empty() ? "endless:0" : level);
+    if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed, level);
 
     const float step = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
     bool screenshotTaken = false;

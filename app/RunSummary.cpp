@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/LevelsManager.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
@@ -64,7 +65,8 @@ std::string RunSummary::Line() const {
     s << " stars=" << stars << " chopper=" << bosses.chopperDefeated << "/" << bosses.chopperSpawned
       << " plane=" << bosses.planeDefeated << "/" << bosses.planeSpawned
       << " missiles=" << bosses.missilesFired << " missile_hits=" << bosses.missileHits
-      << " career_success=" << (careerSuccess ? "true" : "false") << " errors=" << logErrors;
+      << " career_success=" << (careerSuccess ? "true" : "false") << " runs=" << runs
+      << " errors=" << logErrors;
     if (signal) s << " interrupted=" << signal;
     if (stoodStill) s << " stood_still={" << stoodStill->Line() << "}";
     return s.str();
@@ -90,6 +92,8 @@ std::string RunSummary::Json() const {
     j["cash_spent"] = cashSpent;
     j["items_bought"] = itemsBought;
     j["stars"] = stars;
+    j["runs"] = runs;
+    j["levels_played"] = levelsPlayed;
     j["career_success"] = careerSuccess;
     j["career_stars"] = careerStars;
     j["bosses"] = {
@@ -166,6 +170,14 @@ void RunTracker::Frame(kv::Engine& engine) {
     }
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
+    // Every level scene (a restart loads it again) brings a new run state: one run.
+    if (lastRun_.get() != static_cast<kv::Component*>(pm) &&
+        engine.activeSceneName().rfind("level_", 0) == 0) {
+        lastRun_ = static_cast<kv::Component*>(pm);
+        ++runs_;
+        Level* l = LevelsManager::last_level();
+        levels_.push_back(l ? l->name() : engine.activeSceneName());
+    }
     if (pm->careerSucceeded() && !careerSuccess_) {
         careerSuccess_ = true;
         careerStars_ = GameSettings::lastStars();
@@ -219,6 +231,8 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
                                               ((long long)GameSettings::doublePack() + 1)
                                         : GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    out.runs = runs_;
+    out.levelsPlayed = levels_;
     out.careerSuccess = careerSuccess_;
     out.careerStars = careerStars_;
     out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
 namespace kv {
 class Engine;
 }
@@ -43,6 +46,8 @@ struct RunSummary {
     std::map<std::string, int> chestsCollected;  // by chest kind
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    int runs = 0;                           // runs started (level scenes entered)
+    std::vector<std::string> levelsPlayed;  // their level names, in order
     bool careerSuccess = false;
     int careerStars = 0;                      // the stars of the won mission's run
     std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
@@ -82,6 +87,9 @@ class RunTracker {
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
     long long trucks_ = 0;
+    kv::Handle<kv::Component> lastRun_;  // the run state of the run being counted (gone: null)
+    int runs_ = 0;
+    std::vector<std::string> levels_;
     long long police_ = 0;
     // Chests of scenes already left, and of the current one (a new scene starts its own counts).
     std::map<std::string, int> chestsBefore_, chestsNow_;

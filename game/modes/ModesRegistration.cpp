@@ -5,7 +5,6 @@
 #include "game/modes/LevelLooks.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/LoadLevelAsynchronic.h"
-#include "game/modes/MenuQuickStart.h"
 #include "game/modes/StarsHardness.h"
 
 void RegisterModesComponents() {
@@ -31,9 +30,6 @@ void RegisterModesComponents() {
         .Field("attachToInterface", &StarsHardness::attachToInterface)
         .Field("interfaceAnchor", &StarsHardness::interfaceAnchor)
         .Field("interfaceOffset", &StarsHardness::interfaceOffset);
-    ComponentRegistry::Register<MenuQuickStart>("MenuQuickStart")
-        .Field("label", &MenuQuickStart::label)
-        .Field("autoStartSeconds", &MenuQuickStart::autoStartSeconds);
     ComponentRegistry::Register<LevelAtmosphere>("LevelAtmosphere")
         .Field("skyColor", &LevelAtmosphere::skyColor);
     ComponentRegistry::Register<LoadLevelAsynchronic>("LoadLevelAsynchronic")

@@ -30,6 +30,7 @@
 #include "game/shop/RepairByHealthPacks.h"
 #include "game/shop/ShopButton.h"
 #include "game/shop/UpsellButtonInLevel.h"
+#include "game/ui/Allerts.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/ChangeMenu_ByActive.h"
 #include "game/ui/GameplayFlowButton.h"
@@ -37,6 +38,7 @@
 #include "game/ui/HudFuelBar.h"
 #include "game/ui/HudManager.h"
 #include "game/ui/MenuListener_InLevelText.h"
+#include "game/ui/MenuWidgets.h"
 #include "game/ui/PowerupButtons.h"
 #include "game/ui/RepairPanel_Listener.h"
 #include "game/ui/ScreenAnchor.h"
@@ -401,6 +403,24 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
         b.Draw(bar, UvQuad(3.3f, 0.24f, {0, 0}, {1, 1}), mat, 2);
     }
     hud->speedBar = bar;
+
+    // The alert line over the car: speed milestones, chest multipliers, messages of the run.
+    SceneObject* alert = b.Node(h, "AlertLine");
+    b.Anchor(alert, {0, 0}, {0, 1.2f});
+    kv::TextMesh* alertText =
+        b.Text(alert, "Text", "", {0, 0, 0}, 0.6f, kv::TextAnchor::MiddleCenter, Palette::Gold);
+    alert->AddComponent<Allerts>()->text = alertText;
+
+    // Warnings under the alert line: nearly out of fuel, or the car badly hurt.
+    SceneObject* warn = b.Node(h, "Warnings");
+    b.Anchor(warn, {0, 1}, {0, -1.5f});
+    auto* warnings = warn->AddComponent<Warnings>();
+    warnings->lowGasWarning =
+        &b.Text(warn, "LowGas", "LOW FUEL!", {0, 0, 0}, 0.5f, kv::TextAnchor::MiddleCenter, Palette::Gold)
+             ->gameObject();
+    warnings->healthWarning = &b.Text(warn, "Damage", "HEAVY DAMAGE!", {0, 0, 0}, 0.5f,
+                                      kv::TextAnchor::MiddleCenter, Palette::Health)
+                                   ->gameObject();
 
     // Steering buttons of the button scheme (they hide themselves in the swipe scheme).
     auto steer = [&](const char* name, const char* label, ButtonControlType type, Vec2 anchor, Vec2 offset,

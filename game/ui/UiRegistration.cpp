@@ -20,6 +20,7 @@
 #include "game/ui/HudManager.h"
 #include "game/ui/InLevelInterface.h"
 #include "game/ui/MenuListener_InLevelText.h"
+#include "game/ui/MenuRegistration.h"
 #include "game/ui/Menu_Event_Listener.h"
 #include "game/ui/RepairPanel_Listener.h"
 #include "game/ui/ScreenAnchor.h"
@@ -193,8 +194,10 @@ void RegisterUiComponents() {
         .Field("_lerp", &TimeCountDigitInst::_lerp);
     ComponentRegistry::Register<TotalGamesTimer>("TotalGamesTimer").Field("timer", &TotalGamesTimer::timer);
     ComponentRegistry::Register<Tutorial>("Tutorial").Field("tutorialObjects", &Tutorial::tutorialObjects);
+    RegisterMenuComponents();
 }
 
 void InstallUiContent(kv::Engine& engine) {
     InLevelInterface::Install(engine);
+    InstallMenuContent(engine);
 }

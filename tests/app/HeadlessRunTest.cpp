@@ -1,5 +1,6 @@
-// The real executable, headless with the autopilot: the run goes on for minutes, traffic spawns
-// and is dodged, the profile is written, and a seed replays the run exactly.
+// The real executable, headless with the autopilot: it starts in the main menu, chooses a level
+// there, plays for minutes (traffic spawns and is dodged), comes back through the post-run screens
+// and plays again; the profile is written, and a seed replays the whole ten minutes exactly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -73,14 +74,20 @@ fs::path TempDir(const std::string& name) {
 }
 }  // namespace
 
-TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
-    const std::string args = "--headless --autoplay --seed 7 --seconds 600";
+TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
+    // This seed's first run ends early enough for the menu to start another.
+    const std::string args = "--headless --autoplay --seed 8 --seconds 600";
     fs::path a = TempDir("a"), b = TempDir("b");
     Result r1 = RunKorvane(args, a);
     ASSERT_EQ(r1.exitCode, 0) << r1.stdoutText;
     ASSERT_TRUE(r1.summary.is_object()) << r1.stdoutText;
     const auto& s = r1.summary;
     EXPECT_GE(s["game_seconds"].get<double>(), 599.0);
+    // Runs chosen in the menu: more than one, each named by its level.
+    EXPECT_GE(s["runs"].get<int>(), 2);
+    ASSERT_EQ(s["levels_played"].size(), s["runs"].get<size_t>());
+    for (const auto& l : s["levels_played"])
+        EXPECT_EQ(l.get<std::string>().rfind("level_endless_", 0), 0u) << l;
     EXPECT_GT(s["distance"].get<double>(), 10000.0);
     EXPECT_GT(s["trucks_spawned"].get<long long>(), 50);
     // The car earns its score from chests.
@@ -98,7 +105,8 @@ TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
     // The run's events wait in the outbox; the second run sends its own to a local collector
     // (when python3 is there to be one) and leaves none behind.
     EXPECT_GT(s["analytics_events"].get<long long>(), 5);
-    EXPECT_EQ(OutboxRows(a / "prefs.db"), s["analytics_events"].get<long long>());
+    // A finished run also leaves attribute and currency rows beside its events.
+    EXPECT_GE(OutboxRows(a / "prefs.db"), s["analytics_events"].get<long long>());
     FILE* collector = nullptr;
     int collectorPid = 0;
     if (std::system("python3 -c 'import http.server' >/dev/null 2>&1") == 0) {
@@ -129,6 +137,15 @@ TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
     if (collector) pclose(collector);
     fs::remove_all(a);
     fs::remove_all(b);
+}
+
+TEST(HeadlessRun, ALevelFlagStartsThatLevelDirectly) {
+    fs::path d = TempDir("level");
+    Result r = RunKorvane("--headless --autoplay --level career:1 --seed 3 --seconds 5", d);
+    ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+    EXPECT_EQ(r.summary["runs"].get<int>(), 1);
+    EXPECT_EQ(r.summary["levels_played"], nlohmann::json::array({"level_career_1"}));
+    fs::remove_all(d);
 }
 
 // A profile grows over many runs (fuel used up, the free tank had, no cash): every run on it must
@@ -192,7 +209,9 @@ TEST(HeadlessRun, TheAutopilotSpendsItsSavingsInTheShop) {
     EXPECT_GT(spent, 0);
     int cash = StoredInt(db, "totalScore");
     EXPECT_GE(cash, 500) << "the price of a tank stays";
-    EXPECT_EQ(cash, 20000 - spent + r.summary["cash_earned"].get<long long>());
+    // What is left is the savings less what was spent, plus the run's cash and the menu's rewards.
+    EXPECT_GE(cash, 20000 - spent);
+    EXPECT_LE(cash, 20000 - spent + r.summary["cash_earned"].get<long long>() + 1000);
     EXPECT_GT(StoredInt(db, "NITRO CAPACITYabilities"), 0);
     EXPECT_EQ(r.summary["log_errors"].get<int>(), 0);
     fs::remove_all(d);

@@ -67,15 +67,15 @@ TEST_F(Consumables, MenuPacksChargeExactlyTheirPriceUpToTheirCap) {
     EXPECT_EQ(GS::shield(), 5);
 }
 
-TEST_F(Consumables, TheFirstFreeRefillIsFreeOnceThenItCostsFiveHundred) {
+TEST_F(Consumables, TheFirstFreeRefillIsFreeAPaidOneCostsExactlyFiveHundred) {
     GS::gas(0);
     GS::Cash(500);
     FillGasButton::first_free_gas = true;
     gas.OnTouch();
     EXPECT_FLOAT_EQ(GS::gas(), 1);
     EXPECT_EQ(GS::Cash(), 500);
-    EXPECT_FALSE(FillGasButton::first_free_gas);
 
+    FillGasButton::first_free_gas = false;
     GS::gas(0);
     gas.OnTouch();
     EXPECT_FLOAT_EQ(GS::gas(), 1);

@@ -22,6 +22,17 @@
 
 namespace {
 
+// A menu with only the stations, a stand-in level start and the camera that takes the taps.
+inline const char* StationsScene() {
+    return R"({"objects": [
+      {"name": "MenuCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "fieldOfView": 50}, {"type": "MirvakInputManager"}]},
+      {"name": "Play"},
+      {"name": "Stores", "position": [0, 0, -4], "scale": [0.45, 0.45, 0.45],
+       "components": [{"type": "ShopMenu", "levelStart": {"ref": "Play"}}]}
+    ]})";
+}
+
 class MenuStations : public ::testing::Test {
   protected:
     kv::test::TempDir dir;
@@ -43,7 +54,13 @@ class MenuStations : public ::testing::Test {
         engine->AddModule(std::make_unique<kv::RenderModule>());
         InstallGameContent(*engine);
         kv::content::InstallSceneResolver(*engine);
-        ASSERT_TRUE(engine->LoadSceneNow("main_menu"));
+        engine->RegisterScene("stations", [](kv::Engine& e, kv::Scene&) {
+            std::string err;
+            bool ok = kv::content::BuildSceneFromText(e, StationsScene(), "stations", err);
+            if (!ok) ADD_FAILURE() << err;
+            return ok;
+        });
+        ASSERT_TRUE(engine->LoadSceneNow("stations"));
         Tick(2);
     }
     void TearDown() override {
@@ -82,7 +99,7 @@ TEST_F(MenuStations, TheShopSellsThroughTheStoreAndTheAbilitiesForCash) {
     sandbox->Script(SandboxBillingProvider::Answer::Approve);
     Tap(engine->Find("Stores/Shop/Buy_v1_trunk_full_of_gold"));
     EXPECT_EQ(GameSettings::Cash(), 125000);
-    EXPECT_EQ(engine->activeSceneName(), "main_menu");
+    EXPECT_EQ(engine->activeSceneName(), "stations");
 
     Key(kv::KeyCode::A);
     EXPECT_FALSE(menu->shop->activeSelf());

@@ -42,14 +42,14 @@ TEST(ShopScreenshots, StationsAndTheRefillOffer) {
     if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
     std::filesystem::create_directories(outDir);
     const Shot shots[] = {
-        {"shop.png", "main_menu", "de_DE", 5,
+        {"shop.png", "stations", "de_DE", 5,
          [](kv::Engine&) { ShopMenu::instance()->Open(ShopMenu::Station::Shop); }},
-        {"shop-confirm.png", "main_menu", "en_US", 5,
+        {"shop-confirm.png", "stations", "en_US", 5,
          [](kv::Engine&) {
              ShopMenu::instance()->Open(ShopMenu::Station::Shop);
              ShopController::StartPurchase("v1_gold_safe");
          }},
-        {"abilities.png", "main_menu", "en_US", 5,
+        {"abilities.png", "stations", "en_US", 5,
          [](kv::Engine&) {
              GameSettings::Cash(30000);
              GameSettings::abilities()[0].level = 2;
@@ -83,6 +83,17 @@ TEST(ShopScreenshots, StationsAndTheRefillOffer) {
             InstallGameContent(engine);
             kv::content::InstallSceneResolver(engine);
             kv::Random::InitState(7);
+            engine.RegisterScene("stations", [](kv::Engine& e, kv::Scene&) {
+                std::string err;
+                return kv::content::BuildSceneFromText(e, R"({"objects": [
+                  {"name": "MenuCamera", "position": [0, 0, -10], "tag": "MainCamera",
+                   "components": [{"type": "Camera", "fieldOfView": 50, "clearFlags": "SolidColor",
+                                   "backgroundColor": [0.07, 0.1, 0.18, 1]}]},
+                  {"name": "Stores", "position": [0, 0, -4], "scale": [0.45, 0.45, 0.45],
+                   "components": [{"type": "ShopMenu"}]}
+                ]})",
+                                                       "stations", err);
+            });
             ASSERT_TRUE(engine.LoadSceneNow(s.scene));
             for (int i = 0; i < s.framesBefore; ++i) engine.Tick(1.f / 60);
             s.open(engine);
