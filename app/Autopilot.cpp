@@ -7,6 +7,7 @@
 
 #include "app/AutopilotGarage.h"
 #include "app/AutopilotPowerups.h"
+#include "app/AutopilotShop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -50,10 +51,19 @@ constexpr int kPressesBeforeLeaving = 6;
 
 void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     // Outside a level (the menu, after leaving a run): start the level again.
+    // Cash from earlier runs is spent before this one, and again each time a run ends.
+    if (!spentAtStart_) {
+        spentAtStart_ = true;
+        AutopilotShop::SpendBetweenRuns();
+    }
     if (engine.activeSceneName().rfind("level_", 0) != 0) {
         driven_ = 0;
         leaving_ = false;
         runTime_ = 0;
+        if (inRun_) {
+            inRun_ = false;
+            AutopilotShop::SpendBetweenRuns();
+        }
         // The splash and the loading scene move on by themselves.
         const std::string& scene = engine.activeSceneName();
         menuTime_ += realStep;
@@ -78,6 +88,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     }
     menuTime_ = 0;
     shopped_ = false;
+    inRun_ = true;
     GuiManager* gm = GuiManager::instance();
     kv::SceneObject* window = gm ? gm->currentPanel.get() : nullptr;
     if (window && window->activeInHierarchy() && leaving_ && gm && window == gm->pauseMenu.get()) {

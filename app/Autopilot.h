@@ -57,6 +57,8 @@ class Autopilot {
     int presses_ = 0;  // buttons pressed since the car last drove
     bool stuckWarned_ = false;
     int restarts_ = 0;
+    bool spentAtStart_ = false;  // spent the cash the profile brought before the first run
+    bool inRun_ = false;    // in a level since the last shopping
     MenuPilot menu_;
     float driven_ = 0;  // real seconds driven in this run, windows not counted
     bool leaving_ = false;

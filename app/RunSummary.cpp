@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AutopilotShop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -90,6 +91,8 @@ std::string RunSummary::Json() const {
     j["police_spawned"] = policeSpawned;
     j["chests_collected"] = chestsCollected;
     j["powerups_used"] = powerupsUsed;
+    j["cash_spent"] = cashSpent;
+    j["items_bought"] = itemsBought;
     j["stars"] = stars;
     j["runs"] = runs;
     j["levels_played"] = levelsPlayed;
@@ -245,6 +248,8 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.careerSuccess = careerSuccess_;
     out.careerStars = careerStars_;
     out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
+    out.cashSpent = AutopilotShop::CashSpent();
+    out.itemsBought = AutopilotShop::ItemsBought();
     const auto &d = bossesDone_, &n = bossesNow_;
     out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,
                   d.planeSpawned + n.planeSpawned,     d.planeDefeated + n.planeDefeated,

@@ -52,6 +52,8 @@ struct RunSummary {
     int careerStars = 0;                       // the stars of the won mission's run
     std::map<std::string, int> powerupsUsed;   // "phantom", "shield"
     std::vector<std::string> garagePurchases;  // what the autopilot bought between runs
+    long long cashSpent = 0;                   // in the shop between runs
+    std::vector<std::string> itemsBought;      // what the shop sold, in order
     // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
     // they gave the car.
     struct Bosses {

@@ -26,7 +26,9 @@
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
+#include "game/shop/PurchaseConfirm.h"
 #include "game/shop/RepairByHealthPacks.h"
+#include "game/shop/ShopButton.h"
 #include "game/shop/UpsellButtonInLevel.h"
 #include "game/ui/Allerts.h"
 #include "game/ui/BackButton.h"
@@ -501,18 +503,36 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
     };
     const Vec3 left{-2.1f, kRow, 0}, right{2.1f, kRow, 0}, centre{0, kRow, 0};
 
+    // A row of real-money products: title, what it gives and the store's price.
+    auto products = [&](SceneObject* w, std::initializer_list<const char*> ids, const Color& c) {
+        float x = -3.0f;
+        for (const char* id : ids) {
+            auto* sb = b.Button<ShopButton>(w, std::string("Buy_") + id, "", {x, -0.3f, 0}, {2.8f, 1.6f},
+                                            Palette::Neutral);
+            sb->shopItem.remoteName = id;
+            sb->shopItem.title = b.Text(&sb->gameObject(), "Title", "", {0, 0.45f, -0.05f}, 0.27f);
+            sb->shopItem.valueText = b.Text(&sb->gameObject(), "Value", "", {0, 0, -0.05f}, 0.36f,
+                                            kv::TextAnchor::MiddleCenter, c);
+            sb->shopItem.priceText = b.Text(&sb->gameObject(), "Price", "", {0, -0.45f, -0.05f}, 0.3f,
+                                            kv::TextAnchor::MiddleCenter, Palette::Muted);
+            x += 3.0f;
+        }
+    };
+
     // The stores first: other windows lead to them.
     auto gold = MakeWindow(b, ws, "MoreGold", "GOLD STORE", Palette::Gold);
     gui->moreGold = gold.root;
-    body(gold.root, "Gold buys fuel, nitro and repairs on the road.");
-    b.Counter(gold.root, "Cash", TextType::ON_HIDE_HUD_TOTAL_SCORE, {0, 0.2f, 0}, 0.6f,
+    body(gold.root, "Gold buys fuel, nitro and repairs on the road.", 1.6f);
+    b.Counter(gold.root, "Cash", TextType::ON_HIDE_HUD_TOTAL_SCORE, {0, 0.95f, 0}, 0.5f,
               kv::TextAnchor::MiddleCenter, Palette::Gold);
+    products(gold.root, {"v1_pocket_change", "v1_gold_stack", "v1_trunk_full_of_gold"}, Palette::Gold);
     back(gold.root, "BACK", centre, false, false);
 
     auto health = MakeWindow(b, ws, "MoreHealth", "HEALTH STORE", Palette::Health);
     gui->moreHealth = health.root;
-    body(health.root, "A health pack repairs your car, even after a crash.");
-    b.Counter(health.root, "Packs", TextType::HEALTH_LONG_TEXT, {0, 0.2f, 0}, 0.6f);
+    body(health.root, "A health pack repairs your car, even after a crash.", 1.6f);
+    b.Counter(health.root, "Packs", TextType::HEALTH_LONG_TEXT, {0, 0.95f, 0}, 0.5f);
+    products(health.root, {"hp_1", "hp_2", "hp_3"}, Palette::Health);
     back(health.root, "BACK", centre, false, false);
 
     auto pause = MakeWindow(b, ws, "PauseMenu", "PAUSED");
@@ -642,6 +662,11 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
 
     // Shown by the manager; hidden until then.
     for (kv::Transform* t : ws->transform().children()) t->gameObject().SetActive(false);
+
+    // The store's confirm sheet, over every window.
+    SceneObject* confirm = b.Node(root, "PurchaseConfirm", {0, 0, -0.4f});
+    b.Anchor(confirm, {0, 0}, {0, -0.3f}, 9.8f);
+    confirm->AddComponent<PurchaseConfirm>();
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
     EXPECT_GT(s["top_speed_kmh"].get<double>(), 150.0);
     EXPECT_TRUE(s["profile_written"].get<bool>());
     EXPECT_EQ(s["log_errors"].get<int>(), 0);
+    EXPECT_TRUE(s["items_bought"].is_array());
+    EXPECT_GE(s["cash_spent"].get<long long>(), 0);
     EXPECT_TRUE(fs::exists(a / "prefs.db"));
     EXPECT_NE(r1.stdoutText.find("korvane: level="), std::string::npos);
     // A fresh profile starts at the splash, drives a first run with the tutorial from the menu and
@@ -168,6 +170,59 @@ TEST(HeadlessRun, TenRunsInARowOnOneDataFolderEachReachTheirSeconds) {
         EXPECT_EQ(r.summary["log_errors"].get<int>(), 0) << "run " << run << ":\n" << LoggedErrors(d);
         if (HasFailure()) break;
     }
+    fs::remove_all(d);
+}
+
+namespace {
+int StoredInt(const fs::path& db, const char* key) {
+    sqlite3* h = nullptr;
+    int v = -1;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return v;
+}
+
+void StoreInt(const fs::path& db, const char* key, int value) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, value);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+}  // namespace
+
+// A profile with savings: the autopilot spends them in the shop before driving, on abilities and
+// packs, keeps the price of a tank, and the summary lists what it bought.
+TEST(HeadlessRun, TheAutopilotSpendsItsSavingsInTheShop) {
+    fs::path d = TempDir("shop");
+    ASSERT_EQ(RunKorvane("--headless --autoplay --seed 11 --seconds 2", d).exitCode, 0);
+    const fs::path db = d / "prefs.db";
+    StoreInt(db, "totalScore", 20000);
+    Result r = RunKorvane("--headless --autoplay --seed 11 --seconds 20", d);
+    ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+    ASSERT_TRUE(r.summary.is_object());
+    const auto& items = r.summary["items_bought"];
+    ASSERT_TRUE(items.is_array());
+    EXPECT_GE(items.size(), 3u) << r.summary.dump();
+    long long spent = r.summary["cash_spent"].get<long long>();
+    EXPECT_GT(spent, 0);
+    int cash = StoredInt(db, "totalScore");
+    EXPECT_GE(cash, 500) << "the price of a tank stays";
+    // What is left is the savings less what was spent, plus the run's cash and the menu's rewards.
+    EXPECT_GE(cash, 20000 - spent);
+    EXPECT_LE(cash, 20000 - spent + r.summary["cash_earned"].get<long long>() + 1000);
+    EXPECT_GT(StoredInt(db, "NITRO CAPACITYabilities"), 0);
+    EXPECT_EQ(r.summary["log_errors"].get<int>(), 0);
     fs::remove_all(d);
 }
 

@@ -20,6 +20,10 @@
 #include "game/player/PlayerManager.h"
 #include "game/profile/DateTime.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/shop/FillGasButton.h"
+#include "game/shop/MorePacks.h"
+#include "game/shop/ShopController.h"
+#include "game/shop/ShopScreens.h"
 #include "game/services/ServicesRuntime.h"
 #include "game/ui/GuiManager.h"
 
@@ -43,6 +47,10 @@ void ResetProcessState() {
     GuiManager::debugMode = false;
     kv::Input::Reset();
     ResetWallClock();
+    ShopController::Reset();
+    ShopScreens::Reset();
+    MorePacks::ClearFlags();
+    FillGasButton::first_free_gas = false;
     AnalyticsRuntime::Reset();
     ServicesRuntime::Reset();
 }
