@@ -58,13 +58,13 @@ class Autopilot {
     bool stuckWarned_ = false;
     int restarts_ = 0;
     bool spentAtStart_ = false;  // spent the cash the profile brought before the first run
-    bool inRun_ = false;    // in a level since the last shopping
+    bool inRun_ = false;         // in a level since the last shopping
     MenuPilot menu_;
     float driven_ = 0;  // real seconds driven in this run, windows not counted
     bool leaving_ = false;
     int tutorialStep_ = -1;
     float tutorialRead_ = 0;  // real seconds the current tutorial step has been up
-    float runTime_ = 0;     // real seconds in the current level
-    bool shopped_ = false;  // visited the garage during this stay in the menu
+    float runTime_ = 0;       // real seconds in the current level
+    bool shopped_ = false;    // visited the garage during this stay in the menu
     std::vector<std::string> garagePurchases_;
 };

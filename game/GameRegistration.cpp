@@ -12,8 +12,8 @@
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
-#include "game/shop/ShopRegistration.h"
 #include "game/services/ServicesRegistration.h"
+#include "game/shop/ShopRegistration.h"
 #include "game/ui/MainMenuScene.h"
 #include "game/ui/MainMenuScene.inl"
 #include "game/ui/MenuStations.h"
@@ -56,12 +56,13 @@ void FillMenuStations() {
             kit.Text(content, "Hint", text, {0, 0.6f, -0.05f}, 0.3f, {0.85f, 0.9f, 1, 1});
         };
     };
-    MainMenuScene::SetStationFiller(MenuStations::Garage, hint("G opens the garage: cars, paint, parts, plates"));
+    MainMenuScene::SetStationFiller(MenuStations::Garage,
+                                    hint("G opens the garage: cars, paint, parts, plates"));
     MainMenuScene::SetStationFiller(MenuStations::Stores, hint("S opens the shop: gold, packs, power-ups"));
     MainMenuScene::SetStationFiller(MenuStations::Abilities, hint("A opens the abilities store"));
     MainMenuScene::SetStationFiller(MenuStations::Achievements, [](Kit& kit, kv::SceneObject* content) {
-        kit.Button<AchievementsScreenButton>(content, "ShowAchievements", "SHOW ALL", {0, -0.4f, 0}, {3.2f, 0.9f},
-                                             {0.95f, 0.7f, 0.15f, 1});
+        kit.Button<AchievementsScreenButton>(content, "ShowAchievements", "SHOW ALL", {0, -0.4f, 0},
+                                             {3.2f, 0.9f}, {0.95f, 0.7f, 0.15f, 1});
     });
 }
 }  // namespace
