@@ -9,6 +9,7 @@
 
 #include "app/Autopilot.h"
 #include "app/RunSummary.h"
+#include "app/Version.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -100,6 +101,7 @@ int GameApp::Run() {
         return 1;
     }
     kv::Log::SetFile((data / "korvane.log").string());
+    kv::Log::Info("korvane", "korvane " + KorvaneVersion() + " starting");
     kv::Log::Info("korvane", "data folder " + data.string());
     // When the store can only run in memory it says why, once.
     kv::PrefsStore::Instance().Open(data);
@@ -233,6 +235,7 @@ int GameApp::Run() {
     int status = stopSignal ? 128 + stopSignal : stoodStill ? kExitStoodStill : 0;
     if (headless) {
         RunSummary s;
+        s.version = KorvaneVersion();
         s.seed = seed;
         s.frames = frame;
         s.gameSeconds = kv::Time::timeAsDouble();

@@ -55,6 +55,7 @@ std::string Usage() {
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --offscreen           headless, but draw every frame offscreen (for measuring)\n"
            "  --timings             print the time to the first drawn frame and to the level's first frame\n"
+           "  --version             print the version\n"
            "  --help                show this text\n"
            "Controls: swipe or arrows/A-D change lanes, up or space fires nitro, down ends it, Escape "
            "pauses.\n";
@@ -74,6 +75,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--offscreen") {

@@ -7,6 +7,7 @@
 
 struct Options {
     bool help = false;
+    bool version = false;  // print the version and leave
     bool headless = false;  // null renderer, no window
     bool autoplay = false;  // a bot drives
     std::optional<uint64_t> seed;

@@ -63,6 +63,7 @@ std::string RunSummary::Line() const {
 
 std::string RunSummary::Json() const {
     nlohmann::json j;
+    j["version"] = version;
     j["level"] = level;
     j["seed"] = seed;
     j["frames"] = frames;

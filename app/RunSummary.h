@@ -27,6 +27,7 @@ struct GameState {
 };
 
 struct RunSummary {
+    std::string version;  // the game's version
     std::string level;
     uint64_t seed = 0;
     long long frames = 0;
