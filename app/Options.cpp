@@ -58,7 +58,9 @@ std::string Usage() {
            "  --version             print the version\n"
            "  --help                show this text\n"
            "Controls: swipe or arrows/A-D change lanes, up or space fires nitro, down ends it, Escape "
-           "pauses.\n";
+           "pauses;\n"
+           "a game controller's d-pad or left stick changes lanes, A or the right trigger fires nitro, B\n"
+           "ends it, Start pauses.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/Time.h"
+#include "engine/input/GameController.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -359,11 +360,17 @@ void Input::Reset() {
 InputModule::InputModule() = default;
 
 void InputModule::BeginFrame() {
+    // Controllers come with a window: a headless run takes no input from a player.
+    if (!controllersTried_ && SDL_WasInit(SDL_INIT_VIDEO)) {
+        controllersTried_ = true;
+        GameControllers::Start();
+    }
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (Window* w = Window::Current()) w->HandleEvent(e);
             if (Input::HandleSdlEvent(e)) continue;
+            if (GameControllers::HandleSdlEvent(e)) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     Application::Quit();

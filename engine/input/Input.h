@@ -103,6 +103,23 @@ enum class KeyCode : int {
     Mouse0,
     Mouse1,
     Mouse2,
+    // A game controller's controls, any controller (engine/input/GameController.h). The d-pad
+    // and the left stick both press PadUp..PadRight; the right trigger pressed past half way is
+    // PadRightTrigger. PadLost is pressed and released in one frame when a controller is pulled out.
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadStart,
+    PadBack,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadRightTrigger,
+    PadLost,
     Count
 };
 
@@ -142,12 +159,16 @@ class Input {
     static void Reset();
 };
 
-// Pumps SDL events each frame (when SDL video is running), feeds input, and forwards window and
+// Pumps SDL events each frame (when SDL video is running), feeds input and game controllers (which
+// it starts along with the window), and forwards window and
 // application events to Window and Application. SDL's quit event asks Application to quit.
 class InputModule : public EngineModule {
   public:
     InputModule();
     void BeginFrame() override;
+
+  private:
+    bool controllersTried_ = false;
 };
 
 }  // namespace kv

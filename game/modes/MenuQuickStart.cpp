@@ -1,5 +1,6 @@
 #include "game/modes/MenuQuickStart.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -44,8 +45,18 @@ void MenuQuickStart::Update() {
         if (Input::GetKeyDown(endless[i])) Choose(false, i);
         if (Input::GetKeyDown(career[i])) Choose(true, i);
     }
+    // A game controller steps through the six choices with the d-pad and drives with A.
+    int step = Input::GetKeyDown(KeyCode::PadRight) || Input::GetKeyDown(KeyCode::PadDown) ? 1
+               : Input::GetKeyDown(KeyCode::PadLeft) || Input::GetKeyDown(KeyCode::PadUp)  ? -1
+                                                                                            : 0;
+    if (step != 0) {
+        Level* l = LevelsManager::currentLevel();
+        int at = (l->type == Level::LevelType::career ? 3 : 0) + std::clamp(l->number() - 1, 0, 2);
+        int next = ((at + step) % 6 + 6) % 6;
+        Choose(next >= 3, next % 3);
+    }
     bool go = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
-              Input::GetMouseButtonDown(0);
+              Input::GetKeyDown(KeyCode::PadA) || Input::GetMouseButtonDown(0);
     for (const kv::Touch& t : Input::touches())
         if (t.phase == kv::TouchPhase::Began) go = true;
     waited_ += kv::Time::unscaledDeltaTime();

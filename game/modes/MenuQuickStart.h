@@ -1,5 +1,6 @@
 // A stand-in for the main menu's level choice and play button, until the menu is built: keys 1-3
-// choose endless level 0-2, keys 4-6 career mission 0-2, and Enter, Space, a tap or a click runs
+// choose endless level 0-2, keys 4-6 career mission 0-2 (a controller's d-pad steps through them),
+// and Enter, Space, a controller's A, a tap or a click runs
 // the chosen level through the loading scene. An optional text object shows the choice.
 #pragma once
 

@@ -20,6 +20,7 @@
 #include "game/profile/ResourcesManager.h"
 #include "game/shop/FillTankMenu.h"
 #include "game/ui/BackButton.h"
+#include "game/ui/PadMenuFocus.h"
 
 int GuiManager::deviceMemoryMB = -1;
 bool GuiManager::debugMode = false;
@@ -232,6 +233,7 @@ void GuiManager::Update() {
         else if (currentPanel == pauseMenu)
             TimeManager::Pause::TurnOff();
     }
+    UpdatePad();
     damageShake = damageShake + (0 - damageShake) * std::clamp(2 * kv::Time::deltaTime(), 0.f, 1.f);
     if (kv::SceneObject* h = hud.get()) {
         kv::Vec3 p = h->transform().localPosition();
@@ -239,4 +241,19 @@ void GuiManager::Update() {
         p.x = (r - 0.5f) * (planeShake + damageShake + speedShake);
         h->transform().setLocalPosition(p);
     }
+}
+
+void GuiManager::UpdatePad() {
+    using kv::Input;
+    using kv::KeyCode;
+    // Start is the pad's Escape; a controller pulled out in a run pauses it.
+    if (Input::GetKeyDown(KeyCode::PadStart)) {
+        if (!currentPanel)
+            TimeManager::Pause::Switch();
+        else if (currentPanel == pauseMenu)
+            TimeManager::Pause::TurnOff();
+    }
+    if (Input::GetKeyDown(KeyCode::PadLost) && !currentPanel) TimeManager::Pause::Switch();
+    kv::SceneObject* w = currentPanel.get();
+    if (PadMenuFocus::Update(w) && currentPanel == pauseMenu) TimeManager::Pause::TurnOff();
 }

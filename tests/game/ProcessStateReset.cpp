@@ -18,6 +18,7 @@
 #include "game/profile/DateTime.h"
 #include "game/profile/ResourcesManager.h"
 #include "game/ui/GuiManager.h"
+#include "game/ui/PadMenuFocus.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void ResetProcessState() {
     TimeManager::Pause::_lock = false;
     GuiManager::debugMode = false;
     kv::Input::Reset();
+    PadMenuFocus::Reset();
     ResetWallClock();
 }
 
