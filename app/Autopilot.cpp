@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/AutopilotInput.h"
 #include "app/AutopilotPowerups.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -36,11 +37,21 @@ constexpr int kPressesBeforeLeaving = 6;
 }  // namespace
 
 void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
+    engine_ = &engine;
     // Outside a level (the menu, after leaving a run): start the level again.
     if (engine.activeSceneName().rfind("level_", 0) != 0) {
         menuTime_ += realStep;
-        if (engine.activeSceneName() != "loadingScene" && menuTime_ > 1.f) {
+        // Through the menu's own key first, as a player would; straight to the level if the
+        // menu does not take it.
+        if (engine.activeSceneName() != "loadingScene" && menuTime_ > 1.f && !menuKeyPressed_) {
+            menuKeyPressed_ = true;
+            AutopilotPressKey(kv::KeyCode::Return);
+            ++restarts_;
+        }
+        if (engine.activeSceneName() != "loadingScene" && menuTime_ > 4.f) {
             menuTime_ = 0;
+            menuKeyPressed_ = false;
+            --restarts_;
             std::string err;
             if (Level::RunFromCommandLine(level_, err))
                 ++restarts_;
@@ -50,6 +61,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
         return;
     }
     menuTime_ = 0;
+    menuKeyPressed_ = false;
     GuiManager* gm = GuiManager::instance();
     kv::SceneObject* window = gm ? gm->currentPanel.get() : nullptr;
     if (window && window->activeInHierarchy()) {
@@ -109,34 +121,34 @@ Autopilot::Answer Autopilot::AnswerWindow(kv::SceneObject* window) {
     if (presses_ < kPressesBeforeLeaving) {
         if (GameSettings::health() > 0)
             if (auto* repair = Visible<RepairByHealthPacks>(window))
-                return repair->OnTouch(), Answer::Pressed;
+                return AutopilotTap(*engine_, repair), Answer::Pressed;
         if (auto* gas = Visible<FillGasButton>(window, [](FillGasButton* b) {
                 return b->free || FillGasButton::first_free_gas ||
                        GameSettings::Cash() >= FillGasButton::Price;
             }))
-            return gas->OnTouch(), Answer::Pressed;
+            return AutopilotTap(*engine_, gas), Answer::Pressed;
     }
     if (WaitWorthwhile(window)) return Answer::Waiting;
     if (presses_ < kPressesBeforeLeaving) {
         if (auto* go = Visible<GameplayFlowButton>(window, [](GameplayFlowButton* b) {
                 return b->type == GameplayFlowButtonType::ContinueGameplay;
             }))
-            return go->OnTouch(), Answer::Pressed;
+            return AutopilotTap(*engine_, go), Answer::Pressed;
         if (auto* back = Visible<BackButton>(window, [alive](BackButton* b) {
                 return b->backToGame || (b->backToGameIfAlive && alive) ||
                        (!b->isExitFromGame && !b->backToGameIfAlive);
             }))
-            return back->OnTouch(), Answer::Pressed;
+            return AutopilotTap(*engine_, back), Answer::Pressed;
         if (auto* later = Visible<submitRatings>(window, [](submitRatings* b) { return b->isHideBtn; }))
-            return later->OnTouch(), Answer::Pressed;
+            return AutopilotTap(*engine_, later), Answer::Pressed;
     }
     // Nothing else helps: leave the run for the menu (the run is saved on the way).
     if (auto* exit = Visible<GameplayFlowButton>(
             window, [](GameplayFlowButton* b) { return b->type == GameplayFlowButtonType::Exit; }))
-        return exit->OnTouch(), Answer::Pressed;
+        return AutopilotTap(*engine_, exit), Answer::Pressed;
     if (auto* exit = Visible<BackButton>(window, [](BackButton* b) { return b->isExitFromGame; }))
-        return exit->OnTouch(), Answer::Pressed;
-    if (auto* later = Visible<submitRatings>(window)) return later->OnTouch(), Answer::Pressed;
+        return AutopilotTap(*engine_, exit), Answer::Pressed;
+    if (auto* later = Visible<submitRatings>(window)) return AutopilotTap(*engine_, later), Answer::Pressed;
     return Answer::Nothing;
 }
 
@@ -183,8 +195,8 @@ void Autopilot::Steer() {
                 bestClear = score;
             }
         }
-        if (best < lane) cm->Left();
-        if (best > lane) cm->Right();
+        if (best < lane) AutopilotPressKey(kv::KeyCode::LeftArrow);
+        if (best > lane) AutopilotPressKey(kv::KeyCode::RightArrow);
         if (best != lane) {
             cooldown_ = kCommandGap;
             return;
@@ -192,13 +204,13 @@ void Autopilot::Steer() {
     }
     // Drift back to a lane that moves with the car when it is clear.
     if (lane < 2 && clear[size_t(lane + 1)] >= kLookAhead && !beside[size_t(lane + 1)]) {
-        cm->Right();
+        AutopilotPressKey(kv::KeyCode::RightArrow);
         cooldown_ = kCommandGap;
         return;
     }
     // Nitro on open road, now and then.
     if (clear[size_t(lane)] >= kLookAhead && car->turbo() <= 1.f && rng_.NextDouble() < 0.02) {
-        cm->Up();
+        AutopilotPressKey(kv::KeyCode::UpArrow);
         cooldown_ = kCommandGap;
     }
 }

@@ -21,6 +21,8 @@ struct Options {
     std::string summaryJson;
     bool offscreen = false;  // draw every frame offscreen, with no window (benchmarks)
     bool timings = false;    // print start-up timings to standard error
+    std::string record;  // also keep the run's replay in this file
+    std::string replay;  // play this replay back instead of taking input
     int width = 1280;
     int height = 720;
 };

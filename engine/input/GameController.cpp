@@ -106,6 +106,7 @@ void Close(SDL_JoystickID id) {
     SDL_GameControllerClose(it->second.gc);
     S().pads.erase(it);
     Log::Info("GameControllers", "controller disconnected");
+    if (!Input::deviceInput()) return;
     Sync();
     Input::InjectKey(KeyCode::PadLost, true);
     Input::InjectKey(KeyCode::PadLost, false);
@@ -123,6 +124,10 @@ bool GameControllers::Start() {
 }
 
 bool GameControllers::HandleSdlEvent(const SDL_Event& e) {
+    // A replay takes nothing from the controllers, but still keeps track of which are plugged in.
+    if (!Input::deviceInput() && e.type != SDL_CONTROLLERDEVICEADDED && e.type != SDL_CONTROLLERDEVICEREMOVED)
+        return e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP ||
+               e.type == SDL_CONTROLLERAXISMOTION;
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             Open(e.cdevice.which);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -149,6 +150,21 @@ class Input {
     static void InjectKey(KeyCode k, bool down);
     static void InjectMouseButton(int button, bool down, const Vec2& position);
     static void InjectMouseMove(const Vec2& position);
+
+    // Every event as it is applied, device or injected, for recording a run. `type` and the
+    // rest are opaque: InjectRecorded takes them back as they were given.
+    struct RawEvent {
+        int type = 0;
+        int64_t key = 0;
+        float x = 0, y = 0;
+        int wantedId = -1;
+    };
+    static void SetEventTap(std::function<void(const RawEvent&)> tap);
+    static void InjectRecorded(const RawEvent& e);
+    // When off, the devices (keyboard, mouse, touch, controllers, focus loss) give no input: a
+    // replay plays only what it recorded.
+    static void SetDeviceInput(bool on);
+    static bool deviceInput();
 
     // Advances one frame: ages the previous frame's touches and keys, applies queued events.
     static void BeginFrame(float dt = 0);
