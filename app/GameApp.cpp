@@ -250,7 +250,8 @@ int GameApp::Run() {
         if (o.seconds >= 0 && kv::Time::timeAsDouble() >= o.seconds) break;
         if (kv::Application::quitRequested()) break;
         float dt = step;
-        if (m.window && (o.fixedDt <= 0 && !replay)) dt = m.window->PaceFrame();
+        if (m.window && o.fixedDt <= 0 && !replay) dt = m.window->PaceFrame();
+        if (m.window && replay) m.window->PaceFrame();  // watched at the pace it was played
         if (m.window && kv::Application::isPaused()) {
             // In the background nothing runs but the event pump that brings us back.
             engine.GetModule<kv::InputModule>()->BeginFrame();
