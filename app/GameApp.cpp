@@ -310,6 +310,8 @@ int GameApp::Run() {
     int recordStatus = 0;
     if (!replay) {
         record.frames = frame;
+        // Input that came in after the last frame (the window paused at the end) reached no frame.
+        std::erase_if(record.events, [frame](const Replay::Event& e) { return e.frame >= frame; });
         std::string err;
         if (!record.Write(data / "replays" / ReplayName(), err))
             kv::Log::Warning("korvane", "the run's replay was not kept: " + err);
