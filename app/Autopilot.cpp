@@ -10,10 +10,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/mobs/GoldRunTruck.h"
+#include "game/mobs/LaneVehicle.h"
 #include "game/mobs/Mob.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
 #include "game/modes/TimeCount.h"
+#include "game/pickups/ChestManager.h"
 #include "game/player/CarMovement.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/PlayerManager.h"
@@ -178,18 +181,26 @@ void Autopilot::Steer() {
             clear[size_t(lane)] = std::min(clear[size_t(lane)], d);
         }
     }
+    AddHazards(carPos, clear, beside);
     const int lane = std::clamp(car->track(), 0, 3);
     const float speed = std::max(car->currentSpeed(), 1.f);
     const float danger = 40.f + speed * 0.9f;  // about a second of road, and a margin
 
     if (clear[size_t(lane)] < danger && !car->steerBlock()) {
+        // Head for the clearest lane on the road, one lane at a time, through lanes free beside.
         int best = lane;
         float bestClear = clear[size_t(lane)];
-        for (int d : {-1, +1}) {
-            int l = lane + d;
-            if (l < 0 || l > 3 || beside[size_t(l)]) continue;
-            // Prefer the lanes that move with the car when both are clear.
-            float score = clear[size_t(l)] + (l >= 2 ? 5.f : 0.f);
+        for (int l = 0; l < 4; ++l) {
+            if (l == lane) continue;
+            const int step = l < lane ? -1 : 1;
+            // Every lane on the way must be free beside the car and for the time it takes to cross.
+            bool reachable = true;
+            for (int k = lane + step; k != l + step && reachable; k += step)
+                reachable =
+                    !beside[size_t(k)] && clear[size_t(k)] > 10.f + speed * 0.4f * float(std::abs(k - lane));
+            if (!reachable) continue;
+            // Prefer the lanes that move with the car, and the nearer of two clear ones.
+            float score = clear[size_t(l)] + (l >= 2 ? 5.f : 0.f) - 3.f * float(std::abs(l - lane));
             if (score > bestClear + 10.f) {
                 best = l;
                 bestClear = score;
@@ -208,9 +219,85 @@ void Autopilot::Steer() {
         cooldown_ = kCommandGap;
         return;
     }
+    if (SeekChests(clear, beside, lane)) return;
     // Nitro on open road, now and then.
     if (clear[size_t(lane)] >= kLookAhead && car->turbo() <= 1.f && rng_.NextDouble() < 0.02) {
         AutopilotPressKey(kv::KeyCode::UpArrow);
         cooldown_ = kCommandGap;
+    }
+}
+
+// Into a free neighbouring lane with a chest worth having ahead (gold, nitro, repairs), as a
+// player would; never into one whose next chest would hurt.
+bool Autopilot::SeekChests(const std::array<float, 4>& clear, const std::array<bool, 4>& beside, int lane) {
+    ChestManager* chests = ChestManager::instance();
+    ControllerManager* cm = ControllerManager::instance();
+    PlayerManager* pm = PlayerManager::instance();
+    CarMovement* car = pm ? pm->carMovement() : nullptr;
+    if (!chests || !cm || !car || car->steerBlock()) return false;
+    const kv::Vec3 carPos = car->transform().position();
+    std::array<float, 4> nearest{1e9f, 1e9f, 1e9f, 1e9f};
+    std::array<bool, 4> good{false, false, false, false};
+    for (const ChestsContainer* c :
+         {&chests->gold_Container, &chests->boost_Container, &chests->health_Container,
+          &chests->damage_Container, &chests->damage_air_Container}) {
+        const bool wanted = c != &chests->damage_Container && c != &chests->damage_air_Container;
+        for (const auto& h : c->chestInUse) {
+            kv::SceneObject* o = h.get();
+            if (!o || !o->activeInHierarchy()) continue;
+            const kv::Vec3 p = o->transform().position();
+            const float dz = p.z - carPos.z;
+            if (dz < 5 || dz > 90 || p.x < -6 || p.x > 6) continue;
+            const size_t l = size_t(std::clamp(CarMovement::XToTrack(p.x), 0, 3));
+            if (dz < nearest[l]) {
+                nearest[l] = dz;
+                good[l] = wanted;
+            }
+        }
+    }
+    if (good[size_t(lane)]) return false;
+    for (int d : {-1, +1}) {
+        const int l = lane + d;
+        if (l < 0 || l > 3 || beside[size_t(l)] || !good[size_t(l)]) continue;
+        // The chest must lie well short of the lane's next vehicle; the usual dodge takes over after.
+        if (clear[size_t(l)] < nearest[size_t(l)] + 30.f) continue;
+        AutopilotPressKey(d < 0 ? kv::KeyCode::LeftArrow : kv::KeyCode::RightArrow);
+        cooldown_ = kCommandGap;
+        return true;
+    }
+    return false;
+}
+
+// What blocks a lane besides the spawner's traffic: chests that hurt, and the vehicles of the
+// career missions (police, the thief truck, Tatiana, the gold-run truck), which drive themselves.
+void Autopilot::AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, std::array<bool, 4>& beside) {
+    // Every lane whose car would touch the thing, by the lane centres' distance to it (a chest off
+    // its lane's centre can reach into the next lane).
+    auto add = [&](const kv::Vec3& p, bool vehicle) {
+        if (p.x < -6.f || p.x > 6.f) return;
+        const float dz = p.z - carPos.z;
+        const float reach = vehicle ? 2.1f : 1.95f;
+        for (int l = 0; l < 4; ++l) {
+            if (std::fabs(CarMovement::TrackToX(l) - p.x) >= reach) continue;
+            if (vehicle && dz > -kBesideBehind && dz < kBesideAhead) beside[size_t(l)] = true;
+            if (dz > 0) clear[size_t(l)] = std::min(clear[size_t(l)], dz);
+        }
+    };
+    if (ChestManager* chests = ChestManager::instance())
+        for (const ChestsContainer* c : {&chests->damage_Container, &chests->damage_air_Container,
+                                         &chests->damage_crane_Container, &chests->drum_Container})
+            for (const auto& h : c->chestInUse)
+                if (kv::SceneObject* o = h.get();
+                    o && o->activeInHierarchy() && o->transform().position().y < 3)
+                    add(o->transform().position(), false);
+    kv::Engine* e = kv::Engine::CurrentOrNull();
+    if (!e) return;
+    for (LaneVehicle* v : e->FindObjectsOfType<LaneVehicle>()) add(v->transform().position(), true);
+    // The gold-run truck wanders: the lane it is heading for is taken as well.
+    for (GoldRunTruck* t : e->FindObjectsOfType<GoldRunTruck>()) {
+        kv::Vec3 p = t->transform().position();
+        add(p, true);
+        p.x = CarMovement::TrackToX(t->currentTrack);
+        add(p, true);
     }
 }

@@ -7,10 +7,12 @@
 // lasts as long as it is asked to.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/math/Math.h"
 
 namespace kv {
 class Engine;
@@ -28,6 +30,8 @@ class Autopilot {
     void Steer();
     enum class Answer { Pressed, Waiting, Nothing };
     Answer AnswerWindow(kv::SceneObject* window);
+    void AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, std::array<bool, 4>& beside);
+    bool SeekChests(const std::array<float, 4>& clear, const std::array<bool, 4>& beside, int lane);
 
     kv::Rng rng_;
     std::string level_;

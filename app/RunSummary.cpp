@@ -8,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/MobManager.h"
+#include "game/pickups/ChestManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
@@ -50,12 +52,18 @@ std::string RunSummary::Line() const {
         s << (first ? "" : ",") << k << ":" << v;
         first = false;
     }
+    s << "} police=" << policeSpawned << " chests={";
+    first = true;
+    for (auto& [k, v] : chestsCollected) {
+        s << (first ? "" : ",") << k << ":" << v;
+        first = false;
+    }
     s << "} powerups={phantom:" << (powerupsUsed.count("phantom") ? powerupsUsed.at("phantom") : 0)
       << ",shield:" << (powerupsUsed.count("shield") ? powerupsUsed.at("shield") : 0) << "}";
     s << " stars=" << stars << " chopper=" << bosses.chopperDefeated << "/" << bosses.chopperSpawned
       << " plane=" << bosses.planeDefeated << "/" << bosses.planeSpawned
       << " missiles=" << bosses.missilesFired << " missile_hits=" << bosses.missileHits
-      << " errors=" << logErrors;
+      << " career_success=" << (careerSuccess ? "true" : "false") << " errors=" << logErrors;
     if (signal) s << " interrupted=" << signal;
     if (stoodStill) s << " stood_still={" << stoodStill->Line() << "}";
     return s.str();
@@ -77,8 +85,12 @@ std::string RunSummary::Json() const {
     j["continues"] = continues;
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
+    j["police_spawned"] = policeSpawned;
+    j["chests_collected"] = chestsCollected;
     j["powerups_used"] = powerupsUsed;
     j["stars"] = stars;
+    j["career_success"] = careerSuccess;
+    j["career_stars"] = careerStars;
     j["bosses"] = {
         {"chopper", {{"spawned", bosses.chopperSpawned}, {"defeated", bosses.chopperDefeated}}},
         {"plane", {{"spawned", bosses.planeSpawned}, {"defeated", bosses.planeDefeated}}},
@@ -87,6 +99,7 @@ std::string RunSummary::Json() const {
     };
     j["profile_written"] = profileWritten;
     j["log_errors"] = logErrors;
+    j["analytics_events"] = analyticsEvents;
     j["interrupted"] = signal != 0;
     j["signal"] = signal;
     j["stood_still"] = stoodStill.has_value();
@@ -110,6 +123,12 @@ void RunTracker::Frame(kv::Engine& engine) {
     (void)engine;
     if (MobManager* mm = MobManager::instance()) {
         trucks_ = std::max(trucks_, mm->trucksSpawned);
+        // A new scene (its spawner may reuse the old one's address) starts counting from zero.
+        if (mm != lastMobs_ || mm->policeSpawned < police_ - policeBefore_) {
+            policeBefore_ = police_;
+            lastMobs_ = mm;
+        }
+        police_ = policeBefore_ + mm->policeSpawned;
         const MobManager::AirBossTally& t = mm->airBosses;
         const auto& was = bossesNow_;
         // A new level scene's spawner (it may reuse the old one's address) counts from zero.
@@ -129,8 +148,27 @@ void RunTracker::Frame(kv::Engine& engine) {
         bossesNow_ = {t.chopperSpawned, t.chopperDefeated, t.planeSpawned,
                       t.planeDefeated,  t.missilesFired,   t.missileHits};
     }
+    if (ChestManager* cm = ChestManager::instance()) {
+        static const char* const kKinds[] = {"explosive",  "health",       "boost", "damage", "gold",
+                                             "damage_air", "damage_crane", "MB",    "drum"};
+        bool fresh = cm != lastChests_;
+        for (size_t i = 0; i < cm->collected.size() && !fresh; ++i) {
+            auto it = chestsNow_.find(kKinds[i]);
+            fresh = it != chestsNow_.end() && cm->collected[i] < it->second;
+        }
+        if (fresh) {
+            for (auto& [k, v] : chestsNow_) chestsBefore_[k] += v;
+            chestsNow_.clear();
+            lastChests_ = cm;
+        }
+        for (size_t i = 0; i < cm->collected.size(); ++i) chestsNow_[kKinds[i]] = cm->collected[i];
+    }
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
+    if (pm->careerSucceeded() && !careerSuccess_) {
+        careerSuccess_ = true;
+        careerStars_ = GameSettings::lastStars();
+    }
     bool killed = pm->killed();
     if (killed && !wasKilled_) ++wrecks_;
     if (!killed && wasKilled_) ++continues_;
@@ -162,15 +200,26 @@ void RunTracker::Frame(kv::Engine& engine) {
 
 void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     (void)engine;
+    out.analyticsEvents = AnalyticsRuntime::EventsSent();
     out.topSpeedKmh = topSpeed_;
     out.distance = distance_;
     out.wrecks = wrecks_;
     out.continues = continues_;
     out.trucksSpawned = trucks_;
+    out.policeSpawned = police_;
+    out.chestsCollected = chestsBefore_;
+    for (auto& [k, v] : chestsNow_) out.chestsCollected[k] += v;
+    for (const char* k : {"gold", "boost", "damage", "health", "MB"}) out.chestsCollected[k] += 0;
     out.hitsByKind = {{"side", side_ + curSide_}, {"rear", rear_ + curRear_}, {"front", front_ + curFront_}};
     out.score = PlayerManager::Score::value();
-    out.cashEarned = GameSettings::CashErnedForNewScore();
+    // A run still on the road has not banked its cash yet: count what its score will bring.
+    PlayerManager* pm = PlayerManager::instance();
+    out.cashEarned = pm && !pm->saved() ? (long long)PlayerManager::Score::value() *
+                                              ((long long)GameSettings::doublePack() + 1)
+                                        : GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    out.careerSuccess = careerSuccess_;
+    out.careerStars = careerStars_;
     out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
     const auto &d = bossesDone_, &n = bossesNow_;
     out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,

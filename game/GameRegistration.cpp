@@ -7,9 +7,11 @@
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobRegistration.h"
 #include "game/modes/ModesRegistration.h"
+#include "game/pickups/PickupRegistration.h"
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/services/ServicesRegistration.h"
 #include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
 #include "game/util/RandomList.h"
@@ -28,19 +30,23 @@ void RegisterGameComponents() {
     RegisterInputComponents();
     RegisterCollisionComponents();
     RegisterUiComponents();
+    RegisterServicesComponents();
     RegisterModesComponents();
     RegisterWorldComponents();
     RegisterPlayerComponents();
     RegisterCameraComponents();
     RegisterGarageComponents();
+    RegisterPickupComponents();
     RegisterWorldPropsComponents();
 }
 
 void InstallGameContent(kv::Engine& engine) {
     SetupCollisionLayers();
     InstallTrafficTemplates(engine);
+    InstallCareerTemplates(engine);
     InstallUiContent(engine);
     InstallModesContent(engine);
     InstallWorldContent(engine);
+    InstallPickupTemplates(engine);
     InstallWorldPropsContent(engine);
 }

@@ -1,9 +1,11 @@
 #include "game/GameStart.h"
 
 #include "engine/core/Engine.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/profile/GameSettings.h"
+#include "game/services/ServicesRuntime.h"
 #include "game/world/WorldManager.h"
 
 void GameStart::Seed(uint64_t seed) {
@@ -12,6 +14,8 @@ void GameStart::Seed(uint64_t seed) {
 
 bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
     kv::Engine& e = kv::Engine::Current();
+    AnalyticsRuntime::Start();
+    ServicesRuntime::Start();
     if (!levelFlag.empty()) return Level::RunFromCommandLine(levelFlag, error);
     for (const char* first : {"main_menu", "level_fast_road"}) {
         if (!e.HasScene(first)) continue;
@@ -25,4 +29,6 @@ bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
 
 void GameStart::OnQuit() {
     GameSettings::Save();
+    AnalyticsRuntime::Stop();
+    ServicesRuntime::Stop();
 }

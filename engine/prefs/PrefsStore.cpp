@@ -204,6 +204,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& error) {
         return IsReadOnlyError(rc) ? OpenResult::ReadOnly : OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 250);  // the analytics outbox writes to the same file from its thread
     // SQLite falls back to read-only by itself when the file cannot be opened for writing.
     if (sqlite3_db_readonly(db_, "main") == 1) {
         error = "the file is read-only";

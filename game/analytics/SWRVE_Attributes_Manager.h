@@ -1,5 +1,6 @@
-// Sends the player's attributes and stocks to the analytics service. So far only the two updates
-// a level end asks for exist and they send nothing; the analytics subsystem completes the class.
+// Sends the player's attributes and stocks to the analytics service at the end of a level.
+// Both updates are skipped until the analytics client is initialised and while the sending
+// switch is off. Integers go in decimal, floats in their shortest form, booleans "True"/"False".
 #pragma once
 
 #include "game/util/SingletonBehaviour.h"
@@ -8,6 +9,12 @@ class SWRVE_Attributes_Manager : public SingletonBehaviour<SWRVE_Attributes_Mana
     KV_COMPONENT(SWRVE_Attributes_Manager)
   public:
     bool Inicialized = false;
+    void Update() override;
+    // The current level's statistics and the top reached levels.
     void UpdateUserAttributes();
+    // "gold" (the last run's score, as the dashboards read it), "nitro", "shield", "health", "fuel".
     void UpdateUserCurrencies();
+
+  private:
+    bool Ready();
 };

@@ -1,5 +1,6 @@
 // Reports currency grants to the analytics service. The profile calls these with the increase
-// of each stock (never negative); the analytics subsystem completes them, they report nothing yet.
+// of each stock (never negative; nothing is reported for 0), the mystery-box grant with none.
+// Nothing is reported with the sending switch off.
 #pragma once
 
 class SWRVE_Currencies {
@@ -8,4 +9,5 @@ class SWRVE_Currencies {
     static void Health(int amount);
     static void Nitro(int amount);
     static void Shield(int amount);
+    static void MysteryBox();
 };

@@ -12,6 +12,7 @@ void SetupCollisionLayers() {
     kv::Layers::SetName(Road, "Road");
     kv::Layers::SetName(Touch, "Touch");
     kv::Layers::SetName(Sensor, "Sensor");
+    kv::Layers::SetName(ChestBody, "ChestBody");
 
     // Interface colliders only answer rays.
     for (int l = 0; l < 32; ++l) kv::Physics::IgnoreLayerCollision(Touch, l, true);
@@ -27,4 +28,10 @@ void SetupCollisionLayers() {
     kv::Physics::IgnoreLayerCollision(Sensor, Road, true);
     kv::Physics::IgnoreLayerCollision(Sensor, Sensor, true);
     kv::Physics::IgnoreLayerCollision(Sensor, PowerUp, true);
+    // A chest is touched through its trigger; its solid body only lands on the road.
+    for (int l = 0; l < 32; ++l)
+        if (l != Road && l != Default) kv::Physics::IgnoreLayerCollision(ChestBody, l, true);
+    kv::Physics::IgnoreLayerCollision(PowerUp, PowerUp, true);
+    kv::Physics::IgnoreLayerCollision(PowerUp, Road, true);
+    kv::Physics::IgnoreLayerCollision(PowerUp, Default, true);
 }

@@ -7,13 +7,14 @@
 
 namespace CollisionLayers {
 constexpr int Default = 0;
-constexpr int Car = 8;       // the player's car colliders
-constexpr int CarWidmo = 9;  // the player's car while the phantom power-up is on
-constexpr int PowerUp = 10;  // chests and pick-ups
-constexpr int Traffic = 11;  // trucks, trailers, police cars, bosses on the road
-constexpr int Road = 12;     // road segments, barriers and roadside scenery
-constexpr int Touch = 13;    // colliders of touchable interface objects, reached by rays only
-constexpr int Sensor = 14;   // the police cars' trigger volumes
+constexpr int Car = 8;         // the player's car colliders
+constexpr int CarWidmo = 9;    // the player's car while the phantom power-up is on
+constexpr int PowerUp = 10;    // chests and pick-ups
+constexpr int Traffic = 11;    // trucks, trailers, police cars, bosses on the road
+constexpr int Road = 12;       // road segments, barriers and roadside scenery
+constexpr int Touch = 13;      // colliders of touchable interface objects, reached by rays only
+constexpr int Sensor = 14;     // the police cars' trigger volumes
+constexpr int ChestBody = 15;  // a chest's solid body: it rests on the road and meets nothing else
 constexpr unsigned TouchMask = 1u << Touch;
 }  // namespace CollisionLayers
 

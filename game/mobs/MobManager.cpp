@@ -8,11 +8,11 @@
 #include "engine/core/Time.h"
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/PoliceMovement.h"
-#include "game/modes/GamemodeManager.h"
 #include "game/pickups/ChestBehaviour.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
+#include "game/ui/_Menu_LeveL_EventDispatcher.h"
 #include "game/world/MoveItForward.h"
 #include "game/world/WorldManager.h"
 
@@ -124,11 +124,37 @@ void MobManager::Awake() {
     _toRemove.reserve(cap);
 }
 
+void MobManager::OnEnable() {
+    // The end-of-game menu clears the road, and the run state switches generation around a wreck,
+    // through the dispatcher.
+    if (removeAllToken_) return;
+    kv::Handle<MobManager> self(this);
+    removeAllToken_ = _Menu_LeveL_EventDispatcher::AddShowHandler([self](int id) {
+        MobManager* m = self.get();
+        if (!m) return;
+        switch (MenuLeveLEventHandlerType(id)) {
+            case MenuLeveLEventHandlerType::REMOVE_ALL_MOBS:
+                m->RemoveAllMobs();
+                break;
+            case MenuLeveLEventHandlerType::GENERATION_OFF:
+                m->generationOn = false;
+                break;
+            case MenuLeveLEventHandlerType::GENERATION_ON:
+                m->generationOn = true;
+                break;
+            default:
+                break;
+        }
+    });
+}
+
 void MobManager::Start() {
     for (int i = 0; i < 4; ++i) _truckInterval[size_t(i)] = float(_rand->NextDouble());
 }
 
 void MobManager::OnDestroy() {
+    if (removeAllToken_) _Menu_LeveL_EventDispatcher::RemoveShowHandler(removeAllToken_);
+    removeAllToken_ = 0;
     if (Stored().get() == this) ClearInstance();
 }
 
@@ -192,6 +218,16 @@ void MobManager::Update() {
 
     SpeedPass();
     if (mobCount >= 1) RetirePass();
+    ReportToChests();
+}
+
+void MobManager::ReportToChests() const {
+    ChestManager* cm = ChestManager::instance();
+    if (!cm) return;
+    cm->northVelocityMultipler = northVelocityMultipler;
+    cm->slowLaneMultipler = slowLaneMultipler;
+    cm->trafficGenerationOn = generationOn;
+    cm->trafficCount = mobCount;
 }
 
 void MobManager::ChangeMode() {
@@ -491,23 +527,7 @@ void MobManager::GenerateSuperBoss() {
     ++(_mode == GenerationMode::Plane ? airBosses.planeSpawned : airBosses.chopperSpawned);
 }
 
-// The pursuit and gold-run sequences are completed by the sequences' own work; until then these
-// modes place no police or chests on the road.
-// Until the pursuit and gold-run sequences are built, their fights last PursuitTimer seconds,
-// so a career scenario still plays through its timeline.
-void MobManager::EndFightAfterTimer(bool& started, const char* name) {
-    if (started) return;
-    started = true;
-    kv::Handle<MobManager> self(this);
-    bool* flag = &started;
-    Invoke(name, PursuitTimer, [self, flag] {
-        if (!self) return;
-        *flag = false;
-        if (GamemodeManager* gm = GamemodeManager::instance()) gm->bossActive = false;
-    });
-}
-
-void MobManager::GeneratePursuit() { EndFightAfterTimer(_pursuitSpawned, "PursuitEnds"); }
+// The pursuit and gold-run sequences are in MobSequences.cpp.
 
 void MobManager::GenerateThiefTruck() {
     if (_bossSpawned) return;
@@ -522,5 +542,3 @@ void MobManager::GenerateThiefTruck() {
         em->MissileExplotionInitiation(truck->transform().position() + kv::Vec3(0, 0, 10));
     _bossSpawned = true;
 }
-
-void MobManager::GenerateGoldRun() { EndFightAfterTimer(_goldRunSpawned, "GoldRunEnds"); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 #include "game/mobs/GenerationMode.h"
 #include "game/mobs/Mob.h"
 #include "game/mobs/MobRecords.h"
@@ -23,6 +24,7 @@
 
 enum class ChestType;
 class PoliceMovement;
+class GoldRunTruck;
 
 class MobManager : public SingletonBehaviour<MobManager> {
     KV_COMPONENT(MobManager)
@@ -75,6 +77,7 @@ class MobManager : public SingletonBehaviour<MobManager> {
     // Spawns so far in this scene (for run summaries).
     long long trucksSpawned = 0;
     long long policeSpawned = 0;
+    long long obstaclesPlaced = 0;  // gold-run obstacle chests
     // The air bosses of this scene and their missiles (for run summaries).
     struct AirBossTally {
         int chopperSpawned = 0, chopperDefeated = 0;
@@ -90,6 +93,17 @@ class MobManager : public SingletonBehaviour<MobManager> {
     float generationTime = 0;
     std::array<kv::Handle<PoliceMovement>, 3> pursuitPoliceContainer;
     float sinTime = 0;
+    bool sinBool = true;
+    bool sinChange = true;
+    int _GoldRunTries = 0;
+    bool goldTruckChange = true;
+    bool GTEndCoroutine = false;
+    int obstacleGenerationType = 1;
+    int obstacleRepeater = 0;
+    bool obstacleBool = true;
+    int obstacleState = 0;
+    // The gold-run truck once it is on the road (the template field above stays the template).
+    kv::Handle<::GoldRunTruck> goldRunTruck;
 
     static MobManager* instance() { return SingletonBehaviour<MobManager>::instance(); }
 
@@ -104,8 +118,16 @@ class MobManager : public SingletonBehaviour<MobManager> {
     void AddTruck(int track, bool trailer, bool dropping, float generationOffsetMultipler);
     void AddPolice(int track, float generationOffsetMultipler);
     void AddStationaryChest(ChestType kind, int side, int count);
+    // The sequences' frame work, public for tests.
+    void GeneratePursuit();
+    void FinishPursuit();
+    void GenerateThiefTruck();
+    void GenerateGoldRun();
+    void GoldRunObstacles();
+    void GoldRunTruckPhase();
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -116,15 +138,14 @@ class MobManager : public SingletonBehaviour<MobManager> {
     void SpeedPass();
     void FreezeAll();
     void RetirePass();
+    void ReportToChests() const;
     void GenerateSouthTrucks(bool faster);
     void GenerateNorthTrucks(bool trailers, bool dropping, bool freeOneLane);
     void GenerateTestPolice();
     void GenerateStationaryChests();
     void GenerateSuperBoss();
-    void GeneratePursuit();
-    void EndFightAfterTimer(bool& started, const char* name);
-    void GenerateThiefTruck();
-    void GenerateGoldRun();
+    kv::Routine RandomSin();
+    void PlaceObstacle(int lane, float spread, float& z);
     bool LaneDue(int i) const;
     float NextInterval(int track, float factor) const;
     void FillPool(const kv::Handle<kv::SceneObject>& prefab, int copies, float zOffset, MobContainer& into);
@@ -139,4 +160,6 @@ class MobManager : public SingletonBehaviour<MobManager> {
     std::vector<std::unique_ptr<Mob>> _pooled;
     std::vector<std::unique_ptr<ActiveMob>> _records;
     std::vector<ActiveMob*> _freeRecords;
+    int removeAllToken_ = 0;
+    float goldRunStartVelocity_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "game/mobs/Missile.h"
 #include "game/mobs/MobManager.h"
 #include "game/mobs/PlaneMovement.h"
+#include "game/mobs/PoliceLights.h"
 #include "game/mobs/PoliceMovement.h"
 #include "game/mobs/Target.h"
 #include "game/mobs/TatianaMovement.h"
@@ -76,17 +77,23 @@ void RegisterMobComponents() {
         .Field("freezeVelocity", &MoveItForward::freezeVelocity);
     ComponentRegistry::Register<MoveWithPlayer>("MoveWithPlayer");
 
+    // The lane fields live in the shared base; the registry wants them as members of the class.
+    using PM = PoliceMovement;
     ComponentRegistry::Register<PoliceMovement>("PoliceMovement")
-        .Field("sensorMain", &PoliceMovement::sensorMain)
-        .Field("sensorLeft", &PoliceMovement::sensorLeft)
-        .Field("sensorRight", &PoliceMovement::sensorRight)
-        .Field("currentTrack", &PoliceMovement::currentTrack)
-        .Field("velocity", &PoliceMovement::_velocity)
-        .Field("strafeSpeed", &PoliceMovement::strafeSpeed)
-        .Field("yRotationFactor", &PoliceMovement::yRotationFactor)
-        .Field("zRotationFactor", &PoliceMovement::zRotationFactor)
-        .Field("pState", &PoliceMovement::pState)
-        .Field("Aggression", &PoliceMovement::Aggression);
+        .Field("sensorMain", &PM::sensorMain)
+        .Field("sensorLeft", &PM::sensorLeft)
+        .Field("sensorRight", &PM::sensorRight)
+        .Field("currentTrack", static_cast<int PM::*>(&PM::currentTrack))
+        .Field("velocity", static_cast<float PM::*>(&PM::_velocity))
+        .Field("strafeSpeed", static_cast<float PM::*>(&PM::strafeSpeed))
+        .Field("yRotationFactor", static_cast<float PM::*>(&PM::yRotationFactor))
+        .Field("zRotationFactor", static_cast<float PM::*>(&PM::zRotationFactor))
+        .Field("pState", &PM::pState)
+        .Field("Aggression", &PM::Aggression);
+    ComponentRegistry::Register<PoliceLights>("PoliceLights")
+        .Field("red", &PoliceLights::red)
+        .Field("blue", &PoliceLights::blue)
+        .Field("period", &PoliceLights::period);
     ComponentRegistry::Register<ChopperBehavior>("ChopperBehavior")
         .Field("startingLocation", &ChopperBehavior::startingLocation)
         .Field("startFireDistance", &ChopperBehavior::startFireDistance)
@@ -113,9 +120,19 @@ void RegisterMobComponents() {
         .Field("spawnDelay", &PlaneMovement::spawnDelay)
         .Field("spawnIntervalMin", &PlaneMovement::spawnIntervalMin)
         .Field("spawnIntervalMax", &PlaneMovement::spawnIntervalMax);
-    ComponentRegistry::Register<ThiefTruckMovement>("ThiefTruckMovement");
-    ComponentRegistry::Register<TatianaMovement>("TatianaMovement");
-    ComponentRegistry::Register<GoldRunTruck>("GoldRunTruck").Field("velocity", &GoldRunTruck::_velocity);
+    using TT = ThiefTruckMovement;
+    ComponentRegistry::Register<ThiefTruckMovement>("ThiefTruckMovement")
+        .Field("nitroObject", &TT::nitroObject)
+        .Field("currentTrack", static_cast<int TT::*>(&TT::currentTrack))
+        .Field("velocity", static_cast<float TT::*>(&TT::_velocity));
+    using TA = TatianaMovement;
+    ComponentRegistry::Register<TatianaMovement>("TatianaMovement")
+        .Field("currentTrack", static_cast<int TA::*>(&TA::currentTrack))
+        .Field("velocity", static_cast<float TA::*>(&TA::_velocity));
+    ComponentRegistry::Register<GoldRunTruck>("GoldRunTruck")
+        .Field("velocity", &GoldRunTruck::_velocity)
+        .Field("interval", &GoldRunTruck::interval)
+        .Field("currentTrack", &GoldRunTruck::currentTrack);
     ComponentRegistry::Register<ExplotionManager>("ExplotionManager")
         .Field("explosion1", &ExplotionManager::explosion1);
     ComponentRegistry::Register<ExplosionController>("ExplosionController")

@@ -12,7 +12,9 @@
 #include "game/mobs/AirBossTemplates.h"
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobRegistration.h"
+#include "game/mobs/PoliceLights.h"
 #include "game/mobs/PoliceMovement.h"
+#include "game/pickups/GenerateChests.h"
 #include "game/player/Sensor.h"
 #include "game/world/MoveItForward.h"
 
@@ -77,6 +79,16 @@ void AddHitZones(kv::Engine& e, kv::SceneObject* root, float rear, float front, 
     AddBox(e, root, "SideRight", "bok", L, {width * 0.5f - 0.15f, cy, mid}, {0.3f, h, len - 2 * inset});
 }
 
+// A chest thrower on the vehicle's roof, toward its rear.
+void AddChestThrower(kv::Engine& e, kv::SceneObject* root, float z, float y, float intervalMin,
+                     float intervalMax) {
+    kv::SceneObject* o = e.CreateObject("ChestThrower", &root->transform());
+    o->transform().setLocalPosition({0, y, z});
+    auto* g = o->AddComponent<GenerateChests>();
+    g->spawnIntervalMin = intervalMin;
+    g->spawnIntervalMax = intervalMax;
+}
+
 kv::SceneObject* BuildPlainTruck(kv::Engine& e, const char* name, const Color& cab, const Color& cargo) {
     kv::SceneObject* root = Root(e, name);
     root->AddComponent<MoveItForward>();
@@ -86,6 +98,7 @@ kv::SceneObject* BuildPlainTruck(kv::Engine& e, const char* name, const Color& c
     b.AddBox({0, 0.95f, -3.91f}, {2.2f, 0.15f, 0.02f}, {0.8f, 0.05f, 0.05f});
     AddVisual(root, b.Build(name));
     AddHitZones(e, root, -4.0f, 4.32f, 2.5f, 3.1f, true);
+    AddChestThrower(e, root, -3.2f, 3.9f, 1, 2);
     return root;
 }
 
@@ -97,19 +110,41 @@ kv::SceneObject* BuildTractor(kv::Engine& e, const char* name, const Color& cab)
     return root;
 }
 
-kv::SceneObject* BuildTrailer(kv::Engine& e, const char* name, const Color& box) {
+kv::SceneObject* BuildTrailer(kv::Engine& e, const char* name, const Color& box, bool dropping) {
     kv::SceneObject* root = Root(e, name);
     // No mover: it rides on its truck as a child object.
     AddVisual(root, kv::VehicleShapes::Trailer(box));
     AddHitZones(e, root, -5.0f, 5.0f, 2.5f, 3.3f, false);
+    // A dropping trailer sheds its load: chests come off its tail twice as often.
+    AddChestThrower(e, root, -4.6f, 3.9f, dropping ? 0.5f : 1.f, dropping ? 1.f : 2.f);
     return root;
 }
 
-kv::SceneObject* BuildPolice(kv::Engine& e, const char* name) {
+std::shared_ptr<kv::Material> LampMaterial(const Color& c) {
+    return kv::Material::Create("Unlit/Color", c);
+}
+
+kv::SceneObject* BuildPolice(kv::Engine& e, const char* name, bool pursuit) {
     kv::SceneObject* root = Root(e, name);
     root->tag = "PoliceCar";
     auto* pm = root->AddComponent<PoliceMovement>();
+    if (pursuit) {
+        pm->pState = PoliceMovement::PoliceState::PURSUIT;
+        pm->Aggression = PoliceMovement::LevelsOfAggression::HARD;
+    }
     AddVisual(root, kv::VehicleShapes::PoliceCar());
+    // The light bar: red and blue halves that take turns.
+    auto* lights = root->AddComponent<PoliceLights>();
+    for (int side = 0; side < 2; ++side) {
+        kv::SceneObject* lamp = e.CreateObject(side ? "LampBlue" : "LampRed", &root->transform());
+        lamp->transform().setLocalPosition({side ? 0.35f : -0.35f, 1.5f, -0.1f});
+        kv::MeshBuilder b;
+        b.AddBox({0, 0, 0}, {0.6f, 0.16f, 0.3f}, Color::white());
+        lamp->AddComponent<kv::MeshFilter>()->setMesh(b.Build(side ? "LampBlue" : "LampRed"));
+        lamp->AddComponent<kv::MeshRenderer>()->setSharedMaterial(
+            LampMaterial(side ? Color{0.15f, 0.35f, 1.f} : Color{1.f, 0.1f, 0.1f}));
+        (side ? lights->blue : lights->red) = lamp;
+    }
     auto* body = root->AddComponent<kv::BoxCollider>();
     body->center = {0, 0.75f, 0};
     body->size = {1.8f, 1.3f, 4.4f};
@@ -167,14 +202,17 @@ void Install(kv::Engine& engine) {
     lib.AddBuilder("TractorUnit", [](kv::Engine& e) {
         return BuildTractor(e, "TractorUnit", {0.9f, 0.45f, 0.1f});
     });
-    lib.AddBuilder("Trailer", [](kv::Engine& e) { return BuildTrailer(e, "Trailer", {0.88f, 0.88f, 0.9f}); });
+    lib.AddBuilder("Trailer", [](kv::Engine& e) {
+        return BuildTrailer(e, "Trailer", {0.88f, 0.88f, 0.9f}, false);
+    });
     lib.AddBuilder("TrailerRed", [](kv::Engine& e) {
-        return BuildTrailer(e, "TrailerRed", {0.75f, 0.15f, 0.12f});
+        return BuildTrailer(e, "TrailerRed", {0.75f, 0.15f, 0.12f}, false);
     });
     lib.AddBuilder("DroppingTrailer", [](kv::Engine& e) {
-        return BuildTrailer(e, "DroppingTrailer", {0.95f, 0.8f, 0.1f});
+        return BuildTrailer(e, "DroppingTrailer", {0.95f, 0.8f, 0.1f}, true);
     });
-    lib.AddBuilder("PolicePatrol", [](kv::Engine& e) { return BuildPolice(e, "PolicePatrol"); });
+    lib.AddBuilder("PolicePatrol", [](kv::Engine& e) { return BuildPolice(e, "PolicePatrol", false); });
+    lib.AddBuilder("PolicePursuit", [](kv::Engine& e) { return BuildPolice(e, "PolicePursuit", true); });
     lib.AddBuilder("HitSpark", [](kv::Engine& e) { return BuildSpark(e); });
     AirBossTemplates::Install(engine);
 }

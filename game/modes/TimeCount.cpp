@@ -5,8 +5,8 @@
 #include "game/modes/LevelsManager.h"
 #include "game/modes/TimeManager.h"
 #include "game/profile/GameSettings.h"
-#include "game/ui/GuiManager.h"
 #include "game/ui/InLevelRunState.h"
+#include "game/ui/_Menu_LeveL_EventDispatcher.h"
 
 int TimeCount::UnitsDigit(float t, bool seconds) {
     return seconds ? int(t) : int(t / 60.f);
@@ -62,8 +62,8 @@ void TimeCount::End() {
             InLevelRunState::Save();
             if (kv::PrefsStore::Instance().GetInt("isRatedGame", 0) != 0) {
                 if (kv::Engine* e = kv::Engine::CurrentOrNull()) e->LoadScene(LevelsManager::MainMenuName);
-            } else if (GuiManager* g = GuiManager::instance()) {
-                g->ShowRateMe();
+            } else if (_Menu_LeveL_EventDispatcher::RunEvent(MenuLeveLEventHandlerType::RATE_ME)) {
+                // the interface asks for a rating
             } else if (kv::Engine* e = kv::Engine::CurrentOrNull()) {
                 e->LoadScene(LevelsManager::MainMenuName);
             }

@@ -2,8 +2,15 @@
 
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/ui/GuiManager.h"
+#include "game/camera/GameplayCameraManager.h"
 #include "game/ui/InLevelRunState.h"
+#include "game/ui/_Menu_LeveL_EventDispatcher.h"
+
+namespace {
+void SetCameraPause(bool paused) {
+    if (GameplayCameraManager* c = GameplayCameraManager::instance()) c->pause = paused;
+}
+}  // namespace
 
 bool TimeManager::Pause::_lock = false;
 bool TimeManager::Pause::_pause = false;
@@ -59,14 +66,11 @@ kv::Routine TimeManager::RunPauseCorutine() {
     kv::Time::setTimeScale(0.1f);
     co_await kv::WaitForSeconds(0.005f);
     Pause::_lock = false;
-    // Continued within the wait: the run is back on and must not be frozen behind no window.
-    GuiManager* g = GuiManager::instance();
-    if (g && !g->currentPanel) {
-        kv::Time::setTimeScale(1);
-        co_return;
-    }
+    // Continued within the wait (the way back to play sets the time scale to 1): the run is back on
+    // and must not be frozen behind no window.
+    if (kv::Time::timeScale() >= 1) co_return;
     kv::Time::setTimeScale(0);
-    GuiManager::SetCameraPause(true);
+    SetCameraPause(true);
 }
 
 void TimeManager::Pause::Switch() {
@@ -75,13 +79,13 @@ void TimeManager::Pause::Switch() {
         TurnOff();
         return;
     }
-    if (GuiManager* g = GuiManager::instance()) g->PauseMenu();
+    _Menu_LeveL_EventDispatcher::RunEvent(MenuLeveLEventHandlerType::PAUSE_MENU);
     if (TimeManager* t = instance()) t->StartCoroutine("RunPauseCorutine", t->RunPauseCorutine());
 }
 
 void TimeManager::Pause::TurnOff() {
     if (_lock) return;
-    GuiManager::SetCameraPause(false);
-    if (GuiManager* g = GuiManager::instance()) g->ContinueGameplay();
+    SetCameraPause(false);
+    _Menu_LeveL_EventDispatcher::RunEvent(MenuLeveLEventHandlerType::CONTINUE_GAMEPLAY);
     kv::Time::setTimeScale(1);
 }

@@ -18,7 +18,6 @@
 #include "game/garage/CarPaintChange.h"
 #include "game/garage/CarPrefabsContainer.h"
 #include "game/mobs/ChopperBehavior.h"
-#include "game/mobs/MobManager.h"
 #include "game/modes/Achievements.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
@@ -32,7 +31,6 @@
 #include "game/profile/ResourcesManager.h"
 #include "game/shop/FillGasButton.h"
 #include "game/ui/Allerts.h"
-#include "game/ui/GuiManager.h"
 #include "game/ui/_Menu_LeveL_EventDispatcher.h"
 #include "game/world/CurvatureManager.h"
 #include "game/world/WorldManager.h"
@@ -72,8 +70,9 @@ float Acceleration(float c) {
     return 0;
 }
 
-GuiManager* Gui() {
-    return GuiManager::instance();
+// The interface follows the run through the dispatcher's run events.
+void Raise(MenuLeveLEventHandlerType id) {
+    _Menu_LeveL_EventDispatcher::RunEvent(id);
 }
 
 Allerts* AllertsOf(const kv::Handle<kv::SceneObject>& allerter) {
@@ -86,7 +85,8 @@ void Vibrate() {
 }
 
 void SetGeneration(bool on) {
-    if (MobManager* m = MobManager::instance()) m->generationOn = on;
+    _Menu_LeveL_EventDispatcher::RunEvent(on ? MenuLeveLEventHandlerType::GENERATION_ON
+                                             : MenuLeveLEventHandlerType::GENERATION_OFF);
 }
 }  // namespace
 
@@ -287,10 +287,8 @@ void PlayerManager::Update() {
         if (_respawn) {
             const float c = Speed * 2.5f + 0.5f;
             if (c < 500) Speed += Acceleration(c) * dt * 50;
-            if (GuiManager* g = Gui()) {
-                float t = cm ? cm->turbo() : 1;
-                g->speedShake = c * t * t * 0.005f / 500;
-            }
+            const float t = cm ? cm->turbo() : 1;
+            hudSpeedShake = c * t * t * 0.005f / 500;
         }
     }
 
@@ -364,7 +362,7 @@ void PlayerManager::setDamage(float v) {
             SWRVE_EventsManager::OutOfHealthToContinue();
         StartCoroutine("DestroyAndCreate", DestroyAndCreate());
         if (GameplayCameraManager* cam = GameplayCameraManager::instance()) cam->Shake(0.3f, 8, 0.925f);
-        if (GuiManager* g = Gui()) g->damageShake = 1;
+        hudDamageShake = 1;
         Vibrate();
         return;
     }
@@ -379,7 +377,7 @@ void PlayerManager::setDamage(float v) {
         }
         if (GameplayCameraManager* cam = GameplayCameraManager::instance())
             cam->Shake(0.2f, v - _damage > 0.2f ? 5 : 3, 0.7f);
-        if (GuiManager* g = Gui()) g->damageShake = 0.04f;
+        hudDamageShake = std::max(hudDamageShake, 0.04f);
     }
     _damage = v;
     Vibrate();
@@ -420,7 +418,7 @@ kv::Routine PlayerManager::DestroyAndCreate() {
     }
 
     _respawn = false;
-    if (GuiManager* g = Gui()) g->EndGameMenu();
+    Raise(MenuLeveLEventHandlerType::END_GAME_MENU);
     if (Allerts* a = AllertsOf(allerter)) a->ClearAll();
 
     while (!_respawn) {
@@ -467,7 +465,7 @@ kv::Routine PlayerManager::DestroyAtCareer() {
         cm->setDeath();
     }
     _respawn = false;
-    if (GuiManager* g = Gui()) g->EndGameMenuAtCareer();
+    Raise(MenuLeveLEventHandlerType::END_GAME_MENU_AT_CAREER);
     if (Allerts* a = AllertsOf(allerter)) a->ClearAll();
     if (CarMovement* cm = carMovement()) cm->setSteerBlock(true);
     while (true) co_await kv::WaitForEndOfFrame();
@@ -486,7 +484,17 @@ kv::Routine PlayerManager::FinishCareer(float time) {
     if (CarMovement* cm = carMovement()) cm->setSteerBlock(true);
     co_await kv::WaitForSeconds(2);
     if (playerIsKilled) co_return;
-    if (GuiManager* g = Gui()) g->SuccessfulLevelMenuAtCareer();
+    CareerSucceeded();
+    Raise(MenuLeveLEventHandlerType::SUCCESSFUL_LEVEL_AT_CAREER);
+}
+
+void PlayerManager::CareerSucceeded() {
+    careerSucceeded_ = true;
+    // The next mission opens, and the run is banked now (once: the way out saves nothing more).
+    if (Level* level = LevelsManager::currentLevel(); level && level->type == Level::LevelType::career)
+        if (Level* next = LevelsManager::Find(Level::LevelType::career, level->id + 1))
+            next->SetLevel_accesible(1);
+    Save();
 }
 
 void PlayerManager::Respawn() {
@@ -513,11 +521,11 @@ void PlayerManager::OutOfGasHandling() {
     _Menu_LeveL_EventDispatcher::UpdateFillGas();
     if (kv::PrefsStore::Instance().GetInt("firstTimeGass", 1) == 1) {
         FillGasButton::first_free_gas = true;
-        if (GuiManager* g = Gui()) g->GasOutFirstTime();
+        Raise(MenuLeveLEventHandlerType::GAS_OUT_FIRST_TIME);
         SWRVE_EventsManager::OutOfGasFirstTime();
         return;
     }
-    if (GuiManager* g = Gui()) g->GasOut(AmountOfTimeToWaitForGas());
+    Raise(MenuLeveLEventHandlerType::GAS_OUT);
     SWRVE_EventsManager::OutOfGas();
 }
 

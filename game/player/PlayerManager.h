@@ -66,6 +66,9 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     bool _respawn = true;
     bool playerIsKilled = false;
     bool first_star = false;
+    // Read by the HUD: its shake with speed, and the kick of the latest hit (taken by the HUD).
+    float hudSpeedShake = 0;
+    float hudDamageShake = 0;
     // The untouchable achievement the run's first hit granted (5 bronze, 6 silver, 7 gold), or -1.
     int untouchableGranted = -1;
 
@@ -91,6 +94,8 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     // The car template the run drives (after Start); null when the catalogue has none.
     kv::SceneObject* currentCarTemplate() const { return carPrefab.get(); }
     bool saved() const { return saved_; }
+    // The career mission was won in this run (its success menu opened).
+    bool careerSucceeded() const { return careerSucceeded_; }
 
     void Awake() override;
     void Start() override;
@@ -107,10 +112,12 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     kv::Routine DestroyAndCreate();
     kv::Routine DestroyAtCareer();
     kv::Routine FinishCareer(float time);
+    void CareerSucceeded();
     kv::Routine ShowChestMultiplierLater();
 
     kv::Handle<WorldManager> world_;
     kv::Handle<CarMovement> carMovement_;
     bool saved_ = false;
     bool finishing_ = false;
+    bool careerSucceeded_ = false;
 };

@@ -3,22 +3,12 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
-#include "game/mobs/PoliceMovement.h"
 
 namespace {
 int LayerNamed(const char* name) {
     return kv::Layers::NameToLayer(name);
 }
 }  // namespace
-
-PoliceMovement* Sensor::police() const {
-    return _police.get();
-}
-
-void Sensor::Awake() {
-    kv::Transform* parent = transform().parent();
-    _police = parent ? parent->gameObject().GetComponentInParent<PoliceMovement>() : nullptr;
-}
 
 bool Sensor::Ignored(const kv::Collider& other) const {
     const kv::SceneObject& o = other.gameObject();

@@ -17,14 +17,14 @@ class Sensor : public kv::Component {
     bool isPlayer = false;
     SensorType myType = SensorType::MAIN;
 
+    // The police car it belongs to; the car tells its sensors when it is made.
     PoliceMovement* police() const;
+    kv::Handle<PoliceMovement> _police;
 
-    void Awake() override;
     void OnTriggerEnter(kv::Collider& other) override;
     void OnTriggerStay(kv::Collider& other) override;
     void OnTriggerExit(kv::Collider& other) override;
 
   private:
     bool Ignored(const kv::Collider& other) const;
-    kv::Handle<PoliceMovement> _police;
 };

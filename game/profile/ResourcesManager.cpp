@@ -61,6 +61,7 @@ float ResourcesManager::HealthPackDistributionProperty = 0.3f;
 float ResourcesManager::FuelProperty = 5;
 float ResourcesManager::TruckRearDMG = 1;
 float ResourcesManager::TruckSideDMG = 1;
+float ResourcesManager::MysteryChestFrequencyProperty = 0.002f;
 
 void ResourcesManager::ResetToDefaults() {
     M_OutOfHP_D__tittle = "Your Car is Smashed!";
@@ -74,6 +75,7 @@ void ResourcesManager::ResetToDefaults() {
     FuelProperty = 5;
     TruckRearDMG = 1;
     TruckSideDMG = 1;
+    MysteryChestFrequencyProperty = 0.002f;
 }
 
 float ResourcesManager::DamageChestDistribution() {
@@ -104,6 +106,7 @@ void ResourcesManager::ApplyResources(const Resources& r) {
     ApplyFloat(r, "fuel", "Fuel_Burning", FuelProperty);
     ApplyFloat(r, "truck_damage", "rear_dmg", TruckRearDMG);
     ApplyFloat(r, "truck_damage", "side_dmg", TruckSideDMG);
+    ApplyFloat(r, "mystery_box", "frequency", MysteryChestFrequencyProperty);
 }
 
 void ResourcesManager::ResourcesFetchFailed() {

@@ -29,11 +29,14 @@ class ResourcesManager : public SingletonBehaviour<ResourcesManager> {
     static float FuelProperty;
     static float TruckRearDMG;
     static float TruckSideDMG;
+    // Weight of the mystery chest among what traffic throws (beside gold's 0.5).
+    static float MysteryChestFrequencyProperty;
 
     static float DamageChestDistribution();
     static float DamageChestDMG() { return SkullboxDMGProperty; }
     static float HealthPacksDistribution();
     static float PlaneHardness();
+    static float MysteryChestDistribution() { return MysteryChestFrequencyProperty; }
     static float FloatBurning();
 
     // Stores every value whose resource id and attribute are both present.

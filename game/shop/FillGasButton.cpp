@@ -1,5 +1,6 @@
 #include "game/shop/FillGasButton.h"
 
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/ui/GuiManager.h"
 
@@ -12,6 +13,7 @@ void FillGasButton::Get() {
 
 void FillGasButton::OnTouch() {
     if (first_free_gas || free) {
+        if (first_free_gas) SWRVE_EventsManager::GetFirstFreeGas();
         Get();
         return;
     }
@@ -19,6 +21,7 @@ void FillGasButton::OnTouch() {
         if (GuiManager* g = GuiManager::instance()) g->OpenWindow(g->needMoreGold.get(), previousMenu.get());
         return;
     }
+    SWRVE_EventsManager::BuyGas();
     Get();
     GameSettings::Cash(GameSettings::Cash() - Price);
 }

@@ -1,5 +1,6 @@
 #include "game/shop/RepairByHealthPacks.h"
 
+#include "game/analytics/SWRVE_EventsManager.h"
 #include "game/modes/LevelsManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
@@ -14,6 +15,7 @@ void RepairByHealthPacks::OnTouch() {
         if (g) g->OpenWindow(g->moreHealth.get(), g->currentPanel.get());
         return;
     }
+    SWRVE_EventsManager::RepairAfterRoadblock();
     if (PlayerManager* p = PlayerManager::instance()) p->Respawn();
     GameSettings::health(GameSettings::health() - 1);
     if (g) g->ContinueGameplay();

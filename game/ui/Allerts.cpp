@@ -4,3 +4,5 @@ void Allerts::speedAllert(float, const std::string&) {}
 void Allerts::ChestMultiplier() {}
 void Allerts::damageAllert() {}
 void Allerts::ClearAll() {}
+void Allerts::goldAllert() {}
+void Allerts::nitroAllert() {}

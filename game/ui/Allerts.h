@@ -14,4 +14,7 @@ class Allerts : public kv::Component {
     void damageAllert();
     // Locks the line for good (the car was destroyed).
     void ClearAll();
+    // Raised by the chests the car collects.
+    void goldAllert();
+    void nitroAllert();
 };

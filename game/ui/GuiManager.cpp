@@ -11,7 +11,6 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/analytics/SWRVE_EventsManager.h"
 #include "game/camera/GameplayCameraManager.h"
-#include "game/mobs/MobManager.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/TimeCount.h"
 #include "game/modes/TimeManager.h"
@@ -20,7 +19,9 @@
 #include "game/profile/ResourcesManager.h"
 #include "game/shop/FillTankMenu.h"
 #include "game/ui/BackButton.h"
+#include "game/ui/InLevelRunState.h"
 #include "game/ui/PadMenuFocus.h"
+#include "game/ui/_Menu_LeveL_EventDispatcher.h"
 
 int GuiManager::deviceMemoryMB = -1;
 bool GuiManager::debugMode = false;
@@ -66,6 +67,43 @@ void GuiManager::CollectWindows() {
 void GuiManager::Awake() {
     SetInstance(this);
     CollectWindows();
+    // The run tells the interface what to open through the dispatcher, never by calling it.
+    kv::Handle<GuiManager> self(this);
+    runEvents_ = _Menu_LeveL_EventDispatcher::AddShowHandler([self](int id) {
+        if (GuiManager* g = self.get()) g->OnRunEvent(id);
+    });
+}
+
+void GuiManager::OnRunEvent(int id) {
+    using E = MenuLeveLEventHandlerType;
+    switch (E(id)) {
+        case E::END_GAME_MENU:
+            EndGameMenu();
+            break;
+        case E::END_GAME_MENU_AT_CAREER:
+            EndGameMenuAtCareer();
+            break;
+        case E::SUCCESSFUL_LEVEL_AT_CAREER:
+            SuccessfulLevelMenuAtCareer();
+            break;
+        case E::GAS_OUT_FIRST_TIME:
+            GasOutFirstTime();
+            break;
+        case E::GAS_OUT:
+            GasOut(InLevelRunState::SecondsToWaitForGas());
+            break;
+        case E::PAUSE_MENU:
+            PauseMenu();
+            break;
+        case E::CONTINUE_GAMEPLAY:
+            ContinueGameplay();
+            break;
+        case E::RATE_ME:
+            ShowRateMe();
+            break;
+        default:
+            break;
+    }
 }
 
 void GuiManager::ShowPlay() {
@@ -91,6 +129,8 @@ void GuiManager::OnDisable() {
 }
 
 void GuiManager::OnDestroy() {
+    if (runEvents_) _Menu_LeveL_EventDispatcher::RemoveShowHandler(runEvents_);
+    runEvents_ = 0;
     if (Stored().get() == this) ClearInstance();
 }
 
@@ -161,7 +201,7 @@ void GuiManager::StartCountdown(TimeCount* c, float timeToEnd, bool running) {
 }
 
 void GuiManager::EndGameMenu() {
-    if (MobManager* m = MobManager::instance()) m->RemoveAllMobs();
+    _Menu_LeveL_EventDispatcher::RunEvent(MenuLeveLEventHandlerType::REMOVE_ALL_MOBS);
     float t = GameSettings::health() < 1 ? ResourcesManager::M_OutOfHP_D__time_counter
                                          : ResourcesManager::M_CarIsSmashed_D__time_counter;
     StartCountdown(licznikRepairMe.get(), t, true);
@@ -234,6 +274,8 @@ void GuiManager::Update() {
             TimeManager::Pause::TurnOff();
     }
     UpdatePad();
+    speedShake = InLevelRunState::SpeedShake();
+    if (float kick = InLevelRunState::TakeDamageShake(); kick > 0) damageShake = std::max(damageShake, kick);
     damageShake = damageShake + (0 - damageShake) * std::clamp(2 * kv::Time::deltaTime(), 0.f, 1.f);
     if (kv::SceneObject* h = hud.get()) {
         kv::Vec3 p = h->transform().localPosition();

@@ -90,5 +90,7 @@ class GuiManager : public SingletonBehaviour<GuiManager> {
     void CollectWindows();
     void ShowPlay();
     void StartCountdown(TimeCount* c, float timeToEnd, bool running);
+    void OnRunEvent(int id);
     bool started_ = false;
+    int runEvents_ = 0;
 };

@@ -56,3 +56,21 @@ bool Save() {
 }
 
 }  // namespace InLevelRunState
+
+float InLevelRunState::SpeedShake() {
+    PlayerManager* pm = PlayerManager::instance();
+    return pm ? pm->hudSpeedShake : 0.f;
+}
+
+float InLevelRunState::TakeDamageShake() {
+    PlayerManager* pm = PlayerManager::instance();
+    if (!pm) return 0;
+    const float k = pm->hudDamageShake;
+    pm->hudDamageShake = 0;
+    return k;
+}
+
+int InLevelRunState::SecondsToWaitForGas() {
+    PlayerManager* pm = PlayerManager::instance();
+    return pm ? pm->AmountOfTimeToWaitForGas() : 0;
+}

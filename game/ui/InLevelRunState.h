@@ -14,6 +14,11 @@ bool TakeCollected();
 float ForwardVelocity();
 // The lane driving model's speed (units per second).
 float DrivingSpeed();
+// How hard the HUD shakes with speed, and the shake a hit asked for since the last take.
+float SpeedShake();
+float TakeDamageShake();
+// Seconds until a free refill of the tank.
+int SecondsToWaitForGas();
 // Ends the run with the run state's save; false when there is no run to save or it was saved.
 bool Save();
 }  // namespace InLevelRunState

@@ -167,7 +167,8 @@ void RegisterUiComponents() {
         .Field("type", &UpsellButtonInLevel::type);
     Button<submitRatings>("submitRatings")
         .Field("isHideBtn", &submitRatings::isHideBtn)
-        .Field("starsGiven", &submitRatings::starsGiven);
+        .Field("starsGiven", &submitRatings::starsGiven)
+        .Field("starsTextures", &submitRatings::starsTextures);
     ComponentRegistry::Register<FillTankMenu>("FillTankMenu").Field("timeCount", &FillTankMenu::timeCount);
 
     ComponentRegistry::Register<TimeManager>("TimeManager")

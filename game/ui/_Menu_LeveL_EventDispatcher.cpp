@@ -105,6 +105,12 @@ void _Menu_LeveL_EventDispatcher::UpdateHandlers(int id) {
 void _Menu_LeveL_EventDispatcher::ShowHandlers(int id) {
     ShowChannel().Raise(id);
 }
+bool _Menu_LeveL_EventDispatcher::RunEvent(MenuLeveLEventHandlerType id) {
+    if (ShowChannel().Count() == 0) return false;
+    ShowChannel().Raise(int(id));
+    return true;
+}
+
 void _Menu_LeveL_EventDispatcher::HideHandlers(int id) {
     HideChannel().Raise(id);
 }

@@ -48,6 +48,8 @@ class _Menu_LeveL_EventDispatcher : public SingletonBehaviour<_Menu_LeveL_EventD
     static void UpdateFillGas();
     static void CashEarned();
     static void CashFailure();
+    // A run event on the show channel; false when nobody listens (no interface in the scene).
+    static bool RunEvent(MenuLeveLEventHandlerType id);
 
     void Awake() override;
     void OnDestroy() override;
@@ -69,4 +71,3 @@ inline void UnsubscribeListener(int& token) {
     if (token) _Menu_LeveL_EventDispatcher::RemoveUpdateHandler(token);
     token = 0;
 }
-

@@ -12,6 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "game/mobs/CollisionLayers.h"
 #include "game/pickups/ChestType.h"
+#include "game/pickups/ChestsPreset.h"
+#include "game/pickups/PickupRegistration.h"
 #include "game/player/CarMovement.h"
 #include "game/world/PartLevel_ObstacleGeneration.h"
 #include "game/world/PartParametrs.h"
@@ -193,6 +195,15 @@ kv::SceneObject* BuildSegment(kv::Engine& e, int group, int variant) {
         Node(e, root, parts, "drum", ChestType::drum, {(variant == 0 ? 1.f : -1.f) * 3.75f, 0.5f, z + 8});
     }
     AddRoadsideProps(e, root, "fast", group, variant);
+    if (group == 3 && variant == 1) {
+        // Gold to pick up under the cranes: a preset of chests on one piece in two.
+        kv::SceneObject* spot = e.CreateObject("chestPreset", &root->transform());
+        spot->transform().setLocalPosition({CarMovement::TrackToX(1), 0, 2});
+        auto* attach = spot->AddComponent<AttachChestPreset>();
+        kv::TemplateLibrary& lib = kv::TemplateLibrary::Of(e);
+        for (const std::string& name : ChestPresetNames())
+            if (kv::SceneObject* preset = lib.Get(name)) attach->presets.emplace_back(preset);
+    }
     return root;
 }
 

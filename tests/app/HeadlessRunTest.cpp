@@ -44,6 +44,28 @@ Result RunKorvane(const std::string& args, const fs::path& dir) {
     return r;
 }
 
+long long OutboxRows(const fs::path& db) {
+    sqlite3* h = nullptr;
+    long long n = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM analytics_outbox", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return n;
+}
+
+// The error lines of a data folder's log, to say what went wrong when a run logs errors.
+std::string LoggedErrors(const fs::path& dir) {
+    std::ifstream in(dir / "korvane.log");
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.find("[error]") != std::string::npos) out += line + "\n";
+    return out;
+}
+
 fs::path TempDir(const std::string& name) {
     fs::path p = fs::temp_directory_path() / ("korvane_app_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(p);
@@ -61,15 +83,48 @@ TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
     EXPECT_GE(s["game_seconds"].get<double>(), 599.0);
     EXPECT_GT(s["distance"].get<double>(), 10000.0);
     EXPECT_GT(s["trucks_spawned"].get<long long>(), 50);
+    // The car earns its score from chests.
+    EXPECT_GT(s["chests_collected"]["gold"].get<int>(), 0);
+    EXPECT_GT(s["chests_collected"]["boost"].get<int>(), 0);
+    EXPECT_TRUE(s["police_spawned"].is_number());
     EXPECT_GT(s["top_speed_kmh"].get<double>(), 150.0);
     EXPECT_TRUE(s["profile_written"].get<bool>());
     EXPECT_EQ(s["log_errors"].get<int>(), 0);
     EXPECT_TRUE(fs::exists(a / "prefs.db"));
     EXPECT_NE(r1.stdoutText.find("korvane: level="), std::string::npos);
 
+    // The run's events wait in the outbox; the second run sends its own to a local collector
+    // (when python3 is there to be one) and leaves none behind.
+    EXPECT_GT(s["analytics_events"].get<long long>(), 5);
+    EXPECT_EQ(OutboxRows(a / "prefs.db"), s["analytics_events"].get<long long>());
+    FILE* collector = nullptr;
+    int collectorPid = 0;
+    if (std::system("python3 -c 'import http.server' >/dev/null 2>&1") == 0) {
+        std::string cmd =
+            "python3 -u '" + std::string(KORVANE_SOURCE_DIR) + "/tests/net/otlp_test_server.py' ''";
+        collector = popen(cmd.c_str(), "r");
+        int port = 0;
+        if (collector && std::fscanf(collector, "%d %d", &port, &collectorPid) == 2) {
+            fs::create_directories(b);
+            std::ofstream(b / "services.json") << R"({"analytics.endpoint": "http://127.0.0.1:)" << port
+                                               << R"(", "analytics.idle_wait_s": 0.2})";
+        }
+    }
     Result r2 = RunKorvane(args, b);
     ASSERT_EQ(r2.exitCode, 0);
     EXPECT_EQ(r1.summary.dump(), r2.summary.dump());
+    if (collectorPid > 0) {
+        EXPECT_EQ(OutboxRows(b / "prefs.db"), 0);
+        kill(collectorPid, SIGTERM);
+        int accepted = 0;
+        char line[65536];
+        while (std::fgets(line, sizeof line, collector))
+            if (std::string(line).rfind("accept", 0) == 0) ++accepted;
+        EXPECT_GT(accepted, 0);
+    } else {
+        std::printf("python3 is missing: the upload half of this run was not tried\n");
+    }
+    if (collector) pclose(collector);
     fs::remove_all(a);
     fs::remove_all(b);
 }
@@ -84,7 +139,7 @@ TEST(HeadlessRun, TenRunsInARowOnOneDataFolderEachReachTheirSeconds) {
         EXPECT_EQ(r.exitCode, 0) << "run " << run << ": " << r.stdoutText;
         EXPECT_GE(r.summary["game_seconds"].get<double>(), 119.99) << "run " << run << ": " << r.stdoutText;
         EXPECT_FALSE(r.summary["stood_still"].get<bool>()) << "run " << run << ": " << r.summary.dump();
-        EXPECT_EQ(r.summary["log_errors"].get<int>(), 0) << "run " << run;
+        EXPECT_EQ(r.summary["log_errors"].get<int>(), 0) << "run " << run << ":\n" << LoggedErrors(d);
         if (HasFailure()) break;
     }
     fs::remove_all(d);

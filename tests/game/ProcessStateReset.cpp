@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/ChopperBehavior.h"
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/Missile.h"
@@ -17,6 +18,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/profile/DateTime.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/services/ServicesRuntime.h"
 #include "game/ui/GuiManager.h"
 #include "game/ui/PadMenuFocus.h"
 
@@ -38,6 +40,8 @@ void ResetProcessState() {
     kv::Input::Reset();
     PadMenuFocus::Reset();
     ResetWallClock();
+    AnalyticsRuntime::Reset();
+    ServicesRuntime::Reset();
 }
 
 class ProcessStateReset : public ::testing::EmptyTestEventListener {

@@ -116,9 +116,15 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
         int traffic = 0;
         long long frames = 0;
         const long long maxFrames = (long long)(seconds / step * 1.5) + 600;
+        bool won = false;
         while (engine.clock().time < seconds && frames < maxFrames) {
             engine.Tick(step);
             ++frames;
+            // A career mission that is won ends there, behind its success menu.
+            if (PlayerManager* pm = PlayerManager::instance(); pm && pm->careerSucceeded()) {
+                won = true;
+                break;
+            }
             // Keep the run going: the car drives as a ghost through traffic, never wrecked, never dry.
             if (PlayerManager* pm = PlayerManager::instance()) {
                 pm->_damage = 0;
@@ -137,7 +143,12 @@ TEST_F(LevelRunTest, EveryLevelRunsItsScenarioWithACleanLog) {
         GamemodeManager* gm = GamemodeManager::instance();
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(gm->currentScenario(), c.scenario);
-        EXPECT_GE(engine.clock().time, seconds - 1) << "the run froze after " << frames << " frames";
+        if (!won) {
+            EXPECT_GE(engine.clock().time, seconds - 1) << "the run froze after " << frames << " frames";
+        }
+        if (std::string(c.levelText).rfind("career", 0) == 0) {
+            EXPECT_TRUE(won) << "the mission was not won";
+        }
         // A shortened run (see above) only reaches the first boss road.
         std::vector<int> want = c.groups;
         if (seconds < 600 && want.size() > 4) want.resize(4);

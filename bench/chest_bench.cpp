@@ -1,0 +1,146 @@
+// Frame cost of the busiest road (every pooled vehicle out) with every chest pool in use, beside
+// the same road with no chest on it, and the allocations per frame while traffic throws chests.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+// The counter's sized delete frees what its new allocated; GCC cannot see that through inlining.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/AllocCounter.h"
+#pragma GCC diagnostic pop
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "game/GameRegistration.h"
+#include "game/mobs/MobManager.h"
+#include "game/modes/GamemodeManager.h"
+#include "game/pickups/ChestBehaviour.h"
+#include "game/pickups/ChestManager.h"
+#include "game/pickups/GenerateChests.h"
+#include "game/player/CarCollisions.h"
+#include "game/player/PlayerManager.h"
+#include "game/profile/ResourcesManager.h"
+#include "game/world/WorldManager.h"
+
+using namespace kv;
+
+namespace {
+
+enum class Chests { None, AllPools, Thrown };
+
+constexpr ChestType kKinds[] = {ChestType::gold,         ChestType::boost,  ChestType::damage,
+                                ChestType::damage_air,   ChestType::health, ChestType::MB,
+                                ChestType::damage_crane, ChestType::drum};
+
+// Every free chest goes back out ahead of the car, spread over the four lanes.
+void FillRoad(ChestManager& cm, float carZ) {
+    int n = 0;
+    for (ChestType t : kKinds)
+        while (SceneObject* c = cm.GetFree(t)) {
+            c->transform().SetPositionAndRotation(
+                Vec3(-3.75f + 2.5f * float(n % 4), 0.675f, carZ + 40 + 3.f * float(n % 40)),
+                Quat(1, 0, 0, 0));
+            if (auto* cb = c->GetComponent<ChestBehaviour>()) cb->SetUpStacionaryBase();
+            ++n;
+        }
+}
+
+void Run(benchmark::State& state, Chests mode) {
+    std::string text;
+    if (!content::ReadTextFile(content::ContentDir() + "/scenes/level_fast_road.json", text)) {
+        state.SkipWithError("no level_fast_road scene");
+        return;
+    }
+    Log::SetStderrLevel(LogLevel::Error);
+    Engine e;
+    e.AddModule(std::make_unique<PhysicsModule>());
+    RegisterGameComponents();
+    InstallGameContent(e);
+    content::InstallSceneResolver(e);
+    Random::InitState(3);
+    WorldManager::rand().Seed(5);
+    ResourcesManager::TruckRearDMG = 0;
+    ResourcesManager::TruckSideDMG = 0;
+    if (!e.LoadSceneNow("level_fast_road")) {
+        state.SkipWithError("level_fast_road did not load");
+        return;
+    }
+    if (GamemodeManager* g = e.FindObjectOfType<GamemodeManager>()) {
+        g->StopAllCoroutines();
+        g->set_enabled(false);
+    }
+    ChestManager* cm = ChestManager::instance();
+    if (!cm) {
+        state.SkipWithError("no chest manager in the level");
+        return;
+    }
+    // No chests at all: the pools are emptied without anything being set up.
+    if (mode == Chests::None)
+        for (ChestType t : kKinds)
+            while (cm->GetFree(t)) {
+            }
+    // The chest damage must not end the run while it is measured (the level read its own values).
+    ResourcesManager::SkullboxDMGProperty = 0;
+    for (int i = 0; i < 2; ++i) e.Tick(1.f / 60);
+    if (PlayerManager* pm = PlayerManager::instance())
+        if (CarCollisions* cc = pm->carCollisions()) cc->SetupChestDamage();
+    SceneObject* thrower = e.CreateObject("BenchThrower");
+    auto* gen = thrower->AddComponent<GenerateChests>();
+    gen->set_enabled(false);
+
+    auto tick = [&] {
+        MobManager* mm = MobManager::instance();
+        PlayerManager* pm = PlayerManager::instance();
+        SceneObject* car = pm ? pm->player.get() : nullptr;
+        const float carZ = car ? car->transform().position().z : 0;
+        if (mm)
+            for (int lane = 0; lane < 4; ++lane) {
+                mm->AddTruck(lane, lane % 2 == 0, false, 1);
+                mm->AddTruck(lane, false, false, 1);
+            }
+        if (mode == Chests::AllPools) FillRoad(*cm, carZ);
+        if (mode == Chests::Thrown) {
+            thrower->transform().setPosition(Vec3(1.25f, 3.5f, carZ + 60));
+            gen->Throw();
+        }
+        e.Tick(1.f / 60);
+    };
+    for (int i = 0; i < 300; ++i) tick();
+    long long before = bench::Allocations();
+    long long frames = 0;
+    double inUse = 0;
+    for (auto _ : state) {
+        tick();
+        ++frames;
+        for (ChestType t : kKinds)
+            if (ChestsContainer* c = cm->ContainerOf(t)) inUse += double(c->chestInUse.size());
+    }
+    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
+    state.counters["chests_out"] = inUse / double(frames);
+    PlayerManager* pm = PlayerManager::instance();
+    state.counters["car_wrecked"] = pm && pm->killed() ? 1 : 0;
+    ResourcesManager::ResetToDefaults();
+}
+
+}  // namespace
+
+static void BM_BusiestRoadNoChests(benchmark::State& state) {
+    Run(state, Chests::None);
+}
+BENCHMARK(BM_BusiestRoadNoChests)->Iterations(2000);
+
+static void BM_BusiestRoadEveryChestPoolInUse(benchmark::State& state) {
+    Run(state, Chests::AllPools);
+}
+BENCHMARK(BM_BusiestRoadEveryChestPoolInUse)->Iterations(2000);
+
+static void BM_BusiestRoadChestsThrownEveryFrame(benchmark::State& state) {
+    Run(state, Chests::Thrown);
+}
+BENCHMARK(BM_BusiestRoadChestsThrownEveryFrame)->Iterations(2000);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+#include "game/pickups/ChestsPreset.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "game/pickups/ChestBehaviour.h"
+#include "game/pickups/ChestManager.h"
+
+void ChestsPreset::Init() {
+    ChestManager* cm = ChestManager::instance();
+    if (!cm) return;
+    chests.clear();
+    chests.reserve(goldenChests.size());
+    for (const kv::Handle<kv::SceneObject>& slot : goldenChests) {
+        kv::SceneObject* s = slot.get();
+        if (!s) continue;
+        kv::SceneObject* chest =
+            cm->GetFree(kv::Random::value() < 0.95f ? ChestType::gold : ChestType::boost);
+        if (!chest) break;
+        chest->transform().SetPositionAndRotation(s->transform().position(), s->transform().rotation());
+        chest->transform().SetParent(&transform(), true);
+        if (ChestBehaviour* cb = chest->GetComponent<ChestBehaviour>()) {
+            cb->SetUpStacionaryBase();
+            cb->Active();
+        } else {
+            chest->SetActive(true);
+        }
+        chests.emplace_back(chest);
+    }
+}
+
+void ChestsPreset::Disable() {
+    for (const kv::Handle<kv::SceneObject>& h : chests)
+        if (kv::SceneObject* c = h.get())
+            if (c->transform().parent() == &transform()) c->transform().SetParent(nullptr, true);
+    chests.clear();
+}
+
+void AttachChestPreset::OnEnable() {
+    if (!ChestBehaviour::crane || presets.empty() || attached) return;
+    kv::SceneObject* tpl = presets[size_t(kv::Random::Range(0, int(presets.size())))].get();
+    if (!tpl) return;
+    kv::SceneObject* p = engine().Instantiate(tpl, transform().position(), kv::Quat(1, 0, 0, 0));
+    if (!p) return;
+    p->transform().SetParent(&transform(), true);
+    attached = p;
+    if (ChestsPreset* cp = p->GetComponent<ChestsPreset>()) cp->Init();
+}
+
+void AttachChestPreset::OnDisable() {
+    kv::SceneObject* p = attached.get();
+    if (!p) return;
+    if (ChestsPreset* cp = p->GetComponent<ChestsPreset>()) cp->Disable();
+    engine().Destroy(p);
+    attached.reset();
+}

@@ -1,0 +1,68 @@
+#include "game/services/CallBacks.h"
+
+#include "engine/core/Time.h"
+#include "engine/prefs/ServiceSettings.h"
+#include "game/analytics/SWRVE_EventsManager.h"
+#include "game/profile/GameSettings.h"
+#include "game/services/AdsScript.h"
+
+CallBacks::AdmobRewardType CallBacks::admobRewardType = CallBacks::AdmobRewardType::HEALTH;
+int CallBacks::rewardsGranted = 0;
+
+namespace {
+bool& Pending() {
+    static bool pending = false;
+    return pending;
+}
+}  // namespace
+
+std::function<void(bool)>& CallBacks::Watched() {
+    static std::function<void(bool)> f;
+    return f;
+}
+
+void CallBacks::RequestRewardedVideo(AdmobRewardType kind) {
+    admobRewardType = kind;
+    Pending() = true;
+    AdsScript::ShowRewardedVideo([](bool completed) { OnVideoFinished(completed); });
+}
+
+void CallBacks::OnVideoFinished(bool completed) {
+    bool grant = completed && Pending();
+    Pending() = false;
+    if (grant) {
+        switch (admobRewardType) {
+            case AdmobRewardType::HEALTH:
+                GameSettings::health(GameSettings::health() + 1);
+                break;
+            case AdmobRewardType::FUEL_UP:
+                GameSettings::gas(1);
+                break;
+            case AdmobRewardType::CASH:
+                GameSettings::AddCash(
+                    (long long)kv::ServiceSettings::Instance().GetNumber("ads.video_cash_reward", 100));
+                break;
+            case AdmobRewardType::NITRO:
+                GameSettings::nitro(GameSettings::nitro() + 1);
+                break;
+            case AdmobRewardType::SHIELD:
+                GameSettings::shield(GameSettings::shield() + 1);
+                break;
+        }
+        ++rewardsGranted;
+        GameSettings::Save();
+    }
+    SWRVE_EventsManager::OnVideo(completed);
+    if (Watched()) Watched()(completed);
+}
+
+void CallBacks::Reset() {
+    admobRewardType = AdmobRewardType::HEALTH;
+    rewardsGranted = 0;
+    Pending() = false;
+    Watched() = nullptr;
+}
+
+void CallBacks::Update() {
+    AdsScript::Tick(kv::Time::unscaledDeltaTime());
+}
