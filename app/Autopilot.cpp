@@ -5,8 +5,10 @@
 #include <cmath>
 #include <functional>
 
+#include "app/AutopilotGarage.h"
 #include "app/AutopilotInput.h"
 #include "app/AutopilotPowerups.h"
+#include "app/AutopilotShop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,6 +18,7 @@
 #include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
 #include "game/modes/TimeCount.h"
+#include "game/modes/Tutorial.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarMovement.h"
 #include "game/player/ControllerManager.h"
@@ -34,6 +37,14 @@ constexpr float kLookAhead = 260.f;
 constexpr float kBesideBehind = 7.f;  // a vehicle this far behind still blocks a lane change
 constexpr float kBesideAhead = 12.f;  // and this far ahead
 constexpr float kCommandGap = 0.3f;   // seconds between two steering commands
+constexpr float kRunSeconds = 300.f;  // seconds of driving before a run is left for the menu
+
+template <class T>
+T* FindIn(kv::SceneObject* root, const std::function<bool(T*)>& accept = {}) {
+    for (T* t : root->GetComponentsInChildren<T>())
+        if (!accept || accept(t)) return t;
+    return nullptr;
+}
 // Windows can lead to one another (not enough gold, back to the refill offer): after this many
 // presses without getting back on the road the autopilot leaves the run.
 constexpr int kPressesBeforeLeaving = 6;
@@ -42,19 +53,33 @@ constexpr int kPressesBeforeLeaving = 6;
 void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     engine_ = &engine;
     // Outside a level (the menu, after leaving a run): start the level again.
+    // Cash from earlier runs is spent before this one, and again each time a run ends.
+    if (!spentAtStart_) {
+        spentAtStart_ = true;
+        AutopilotShop::SpendBetweenRuns();
+    }
     if (engine.activeSceneName().rfind("level_", 0) != 0) {
-        menuTime_ += realStep;
-        // Through the menu's own key first, as a player would; straight to the level if the
-        // menu does not take it.
-        if (engine.activeSceneName() != "loadingScene" && menuTime_ > 1.f && !menuKeyPressed_) {
-            menuKeyPressed_ = true;
-            AutopilotPressKey(kv::KeyCode::Return);
-            ++restarts_;
+        driven_ = 0;
+        leaving_ = false;
+        runTime_ = 0;
+        if (inRun_) {
+            inRun_ = false;
+            AutopilotShop::SpendBetweenRuns();
         }
-        if (engine.activeSceneName() != "loadingScene" && menuTime_ > 4.f) {
+        // The splash and the loading scene move on by themselves.
+        const std::string& scene = engine.activeSceneName();
+        menuTime_ += realStep;
+        if (scene == "main_menu" && !shopped_ && menuTime_ > 0.5f) {
+            shopped_ = true;
+            ShopInTheGarage(rng_, garagePurchases_);
+        }
+        if (level_.empty()) {
+            if (scene != "splash") menu_.BeforeFrame(engine, realStep);
+            return;
+        }
+        if (scene != "loadingScene" && scene != "splash" && menuTime_ > 1.f) {
             menuTime_ = 0;
-            menuKeyPressed_ = false;
-            --restarts_;
+            shopped_ = false;
             std::string err;
             if (Level::RunFromCommandLine(level_, err))
                 ++restarts_;
@@ -64,9 +89,21 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
         return;
     }
     menuTime_ = 0;
-    menuKeyPressed_ = false;
+    shopped_ = false;
+    inRun_ = true;
     GuiManager* gm = GuiManager::instance();
     kv::SceneObject* window = gm ? gm->currentPanel.get() : nullptr;
+    if (window && window->activeInHierarchy() && leaving_ && gm && window == gm->pauseMenu.get()) {
+        windowTime_ += realStep;
+        if (windowTime_ >= 1.f)
+            if (auto* exit = FindIn<GameplayFlowButton>(
+                    window, [](GameplayFlowButton* b) { return b->type == GameplayFlowButtonType::Exit; })) {
+                leaving_ = false;
+                driven_ = 0;
+                AutopilotTap(engine, exit);
+            }
+        return;
+    }
     if (window && window->activeInHierarchy()) {
         if (window != lastWindow_) {
             lastWindow_ = window;
@@ -95,9 +132,69 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     }
     lastWindow_ = nullptr;
     presses_ = 0;  // back on the road: the windows answered so far did their job
+    // Only time spent driving counts toward the break: a window being answered is left alone.
+    runTime_ += realStep;
+    if (runTime_ > GarageBreakSeconds) {
+        runTime_ = 0;
+        LeaveTheRunForTheGarage(engine);
+        return;
+    }
     cooldown_ -= realStep;
+    // After a few minutes on the road, back to the menu through the pause menu, as a player
+    // who has had enough of this run does.
+    driven_ += realStep;
+    if (leaving_) {
+        // The pause button was pressed but no pause menu came (a pause still locked): again.
+        windowTime_ += realStep;
+        if (windowTime_ > 2.f) leaving_ = false;
+    }
+    if (driven_ > kRunSeconds && gm && !leaving_) {
+        if (auto* pause = FindIn<GameplayFlowButton>(gm->hud.get(), [](GameplayFlowButton* b) {
+                return b->type == GameplayFlowButtonType::Pause;
+            })) {
+            leaving_ = true;
+            windowTime_ = 0;
+            AutopilotTap(engine, pause);
+            return;
+        }
+    }
     UsePowerupsWhenTheyHelp(engine);
+    if (FollowTutorial(realStep)) return;
     Steer();
+}
+
+bool Autopilot::FollowTutorial(float realStep) {
+    Tutorial* t = Tutorial::Current();
+    if (!t) {
+        tutorialStep_ = -1;
+        return false;
+    }
+    if (t->step() != tutorialStep_) {
+        tutorialStep_ = t->step();
+        tutorialRead_ = 0;
+    }
+    // A player reads the card first; meanwhile the road still needs dodging.
+    tutorialRead_ += realStep;
+    ControllerManager* cm = ControllerManager::instance();
+    PlayerManager* pm = PlayerManager::instance();
+    CarMovement* car = pm ? pm->carMovement() : nullptr;
+    if (tutorialRead_ < 1.2f || !cm || !car || cooldown_ > 0 || car->steerBlock()) return false;
+    cooldown_ = kCommandGap;
+    switch (tutorialStep_) {
+        case 0:
+            // Toward the lanes that move with the car, unless already on the right edge.
+            AutopilotPressKey(car->track() >= 3 ? kv::KeyCode::LeftArrow : kv::KeyCode::RightArrow);
+            break;
+        case 1:
+            AutopilotPressKey(kv::KeyCode::UpArrow);
+            break;
+        case 2:
+            AutopilotPressKey(kv::KeyCode::DownArrow);
+            break;
+        default:
+            return false;
+    }
+    return true;
 }
 
 namespace {

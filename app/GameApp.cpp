@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "app/Replay.h"
 #include "app/RunSummary.h"
 #include "app/Version.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -59,6 +62,30 @@ std::chrono::steady_clock::time_point ProcessStart() {
 }
 
 namespace {
+// 16-bit stereo PCM at the mixer's rate.
+bool WriteWav(const std::string& path, const std::vector<float>& stereo) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t rate = kv::AudioClip::kSampleRate, bytes = uint32_t(stereo.size() * 2);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(rate);
+    u32(rate * 4);
+    u16(4);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (float v : stereo) {
+        const auto s = int16_t(std::lround(std::clamp(v, -1.f, 1.f) * 32767));
+        f.write(reinterpret_cast<const char*>(&s), 2);
+    }
+    return bool(f);
+}
 // Notices a run whose game time has all but stopped: every kWindow seconds of frames it checks
 // that the game moved on by a share of that. The longest still a game gives on purpose (the
 // wait for a free tank, ten minutes) fits inside one window with play either side of it.
@@ -187,7 +214,8 @@ int GameApp::Run() {
         engine.AddModule(std::make_unique<kv::RenderModule>());
     }
     if (!m.window) kv::Screen::SetSize(o.width, o.height);  // nothing else sizes the screen headless
-    engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
+    auto* audio = engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
+    if (!o.recordAudio.empty()) audio->StartRecording();
     // Going to the background is a save point; the game itself pauses through its own listeners.
     int pauseSub = kv::Application::OnPause([](bool paused) {
         if (paused) kv::PrefsStore::Instance().Save();
@@ -202,9 +230,8 @@ int GameApp::Run() {
     std::string startError;
     bool levelSeen = false;
     auto levelAsked = std::chrono::steady_clock::now();
-    // The autopilot drives, so with no level named it starts the first endless level rather than
-    // waiting in the main menu.
-    std::string level = replay ? replay->level : o.level.empty() && o.autoplay ? "endless:0" : o.level;
+    // With no level named the game (and the autopilot) starts at the splash, then the main menu.
+    const std::string level = replay ? replay->level : o.level;
     // A run with a fixed frame step keeps its own wall clock, stepped with its frames, so what
     // the game reads from it comes again in a replay.
     const bool fixedStep = replay || headless || o.fixedDt > 0;
@@ -233,7 +260,7 @@ int GameApp::Run() {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
         return 1;
     }
-    if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed, level.empty() ? "endless:0" : level);
+    if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed, level);
 
     bool screenshotTaken = false;
     int stopSignal = 0;
@@ -301,6 +328,13 @@ int GameApp::Run() {
         !kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
         std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
 
+    if (!o.recordAudio.empty()) {
+        std::vector<float> sound = audio->StopRecording();
+        if (audio->hasDevice())
+            std::fprintf(stderr, "korvane: --record-audio records only runs with no sound device\n");
+        else if (!WriteWav(o.recordAudio, sound))
+            std::fprintf(stderr, "korvane: cannot write %s\n", o.recordAudio.c_str());
+    }
     kv::Application::Unsubscribe(pauseSub);
     GameStart::OnQuit();
     bool saved = kv::PrefsStore::Instance().Save();
@@ -332,6 +366,7 @@ int GameApp::Run() {
         s.gameSeconds = kv::Time::timeAsDouble();
         s.level = level.empty() ? engine.activeSceneName() : level;
         m.tracker.Finish(engine, s);
+        if (m.autopilot) s.garagePurchases = m.autopilot->garagePurchases();
         s.profileWritten = saved;
         s.logErrors = kv::Log::ErrorCount();
         s.signal = stopSignal;

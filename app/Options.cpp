@@ -52,6 +52,7 @@ std::string Usage() {
            "  --at-frame N          the frame of the screenshot (default: the last); the run ends there\n"
            "                        unless --frames or --seconds ask for more\n"
            "  --summary-json PATH   write the run's summary as JSON (headless runs)\n"
+           "  --record-audio PATH   write what the run would sound like as a WAV file (headless runs)\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --offscreen           headless, but draw every frame offscreen (for measuring)\n"
            "  --timings             print the time to the first drawn frame and to the level's first frame\n"
@@ -144,6 +145,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--replay") {
             if (!value(o.replay)) return false;
             if (o.replay.empty()) return error = "--replay needs a file name", false;
+        } else if (a == "--record-audio") {
+            if (!value(o.recordAudio)) return false;
+            if (o.recordAudio.empty()) return error = "--record-audio needs a file name", false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             size_t x = v.find('x');

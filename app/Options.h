@@ -7,7 +7,7 @@
 
 struct Options {
     bool help = false;
-    bool version = false;  // print the version and leave
+    bool version = false;   // print the version and leave
     bool headless = false;  // null renderer, no window
     bool autoplay = false;  // a bot drives
     std::optional<uint64_t> seed;
@@ -19,10 +19,11 @@ struct Options {
     std::string screenshot;
     long long atFrame = -1;  // frame of the screenshot (-1: the last frame)
     std::string summaryJson;
-    bool offscreen = false;  // draw every frame offscreen, with no window (benchmarks)
-    bool timings = false;    // print start-up timings to standard error
-    std::string record;  // also keep the run's replay in this file
-    std::string replay;  // play this replay back instead of taking input
+    std::string recordAudio;  // headless: the mixer's output as a WAV file
+    bool offscreen = false;   // draw every frame offscreen, with no window (benchmarks)
+    bool timings = false;     // print start-up timings to standard error
+    std::string record;       // also keep the run's replay in this file
+    std::string replay;       // play this replay back instead of taking input
     int width = 1280;
     int height = 720;
 };

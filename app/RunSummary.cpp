@@ -5,11 +5,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AutopilotShop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/LevelsManager.h"
+#include "game/modes/Achievements.h"
+#include "game/modes/Tutorial.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
@@ -63,7 +67,8 @@ std::string RunSummary::Line() const {
     s << " stars=" << stars << " chopper=" << bosses.chopperDefeated << "/" << bosses.chopperSpawned
       << " plane=" << bosses.planeDefeated << "/" << bosses.planeSpawned
       << " missiles=" << bosses.missilesFired << " missile_hits=" << bosses.missileHits
-      << " career_success=" << (careerSuccess ? "true" : "false") << " errors=" << logErrors;
+      << " career_success=" << (careerSuccess ? "true" : "false") << " runs=" << runs
+      << " errors=" << logErrors;
     if (signal) s << " interrupted=" << signal;
     if (stoodStill) s << " stood_still={" << stoodStill->Line() << "}";
     return s.str();
@@ -88,7 +93,12 @@ std::string RunSummary::Json() const {
     j["police_spawned"] = policeSpawned;
     j["chests_collected"] = chestsCollected;
     j["powerups_used"] = powerupsUsed;
+    j["cash_spent"] = cashSpent;
+    j["items_bought"] = itemsBought;
     j["stars"] = stars;
+    j["runs"] = runs;
+    j["levels_played"] = levelsPlayed;
+    j["garage_purchases"] = garagePurchases;
     j["career_success"] = careerSuccess;
     j["career_stars"] = careerStars;
     j["bosses"] = {
@@ -116,11 +126,20 @@ std::string RunSummary::Json() const {
     } else {
         j["stood_still_state"] = nullptr;
     }
+    j["achievements"] = achievements;
+    j["tutorial_shown"] = tutorialShown;
+    j["scenes"] = scenes;
     return j.dump(2);
 }
 
 void RunTracker::Frame(kv::Engine& engine) {
-    (void)engine;
+    if (engine.activeScene().handle != sceneHandle_) {
+        sceneHandle_ = engine.activeScene().handle;
+        scenes_.push_back(engine.activeSceneName());
+        // Every level has its own spawner: bank what the last one spawned.
+        trucksBanked_ += trucks_;
+        trucks_ = 0;
+    }
     if (MobManager* mm = MobManager::instance()) {
         trucks_ = std::max(trucks_, mm->trucksSpawned);
         // A new scene (its spawner may reuse the old one's address) starts counting from zero.
@@ -165,6 +184,14 @@ void RunTracker::Frame(kv::Engine& engine) {
     }
     PlayerManager* pm = PlayerManager::instance();
     if (!pm) return;
+    // Every level scene (a restart loads it again) brings a new run state: one run.
+    if (lastRun_.get() != static_cast<kv::Component*>(pm) &&
+        engine.activeSceneName().rfind("level_", 0) == 0) {
+        lastRun_ = static_cast<kv::Component*>(pm);
+        ++runs_;
+        Level* l = LevelsManager::last_level();
+        levels_.push_back(l ? l->name() : engine.activeSceneName());
+    }
     if (pm->careerSucceeded() && !careerSuccess_) {
         careerSuccess_ = true;
         careerStars_ = GameSettings::lastStars();
@@ -205,7 +232,7 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.distance = distance_;
     out.wrecks = wrecks_;
     out.continues = continues_;
-    out.trucksSpawned = trucks_;
+    out.trucksSpawned = trucksBanked_ + trucks_;
     out.policeSpawned = police_;
     out.chestsCollected = chestsBefore_;
     for (auto& [k, v] : chestsNow_) out.chestsCollected[k] += v;
@@ -218,11 +245,18 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
                                               ((long long)GameSettings::doublePack() + 1)
                                         : GameSettings::CashErnedForNewScore();
     out.stars = GameSettings::lastStars();
+    out.runs = runs_;
+    out.levelsPlayed = levels_;
     out.careerSuccess = careerSuccess_;
     out.careerStars = careerStars_;
     out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
+    out.cashSpent = AutopilotShop::CashSpent();
+    out.itemsBought = AutopilotShop::ItemsBought();
     const auto &d = bossesDone_, &n = bossesNow_;
     out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,
                   d.planeSpawned + n.planeSpawned,     d.planeDefeated + n.planeDefeated,
                   d.missilesFired + n.missilesFired,   d.missileHits + n.missileHits};
+    out.achievements = Achievements::EarnedTitles();
+    out.tutorialShown = Tutorial::StartedThisSession() > 0;
+    out.scenes = scenes_;
 }

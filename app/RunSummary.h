@@ -6,6 +6,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace kv {
 class Engine;
@@ -44,9 +48,14 @@ struct RunSummary {
     std::map<std::string, int> chestsCollected;  // by chest kind
     std::map<std::string, int> hitsByKind;
     int stars = 0;
+    int runs = 0;                           // runs started (level scenes entered)
+    std::vector<std::string> levelsPlayed;  // their level names, in order
     bool careerSuccess = false;
-    int careerStars = 0;                      // the stars of the won mission's run
-    std::map<std::string, int> powerupsUsed;  // "phantom", "shield"
+    int careerStars = 0;                       // the stars of the won mission's run
+    std::map<std::string, int> powerupsUsed;   // "phantom", "shield"
+    std::vector<std::string> garagePurchases;  // what the autopilot bought between runs
+    long long cashSpent = 0;                   // in the shop between runs
+    std::vector<std::string> itemsBought;      // what the shop sold, in order
     // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
     // they gave the car.
     struct Bosses {
@@ -57,8 +66,11 @@ struct RunSummary {
     bool profileWritten = false;
     int logErrors = 0;
     long long analyticsEvents = 0;
-    int signal = 0;                       // the stop signal that ended the run, 0 if none
-    std::optional<GameState> stoodStill;  // where the run stood when it was ended for standing still
+    int signal = 0;                         // the stop signal that ended the run, 0 if none
+    std::optional<GameState> stoodStill;    // where the run stood when it was ended for standing still
+    std::vector<std::string> achievements;  // titles earned, stored or not yet
+    bool tutorialShown = false;
+    std::vector<std::string> scenes;  // the scenes in the order they came up, repeats included
 
     std::string Line() const;
     std::string Json() const;
@@ -80,7 +92,13 @@ class RunTracker {
     int continues_ = 0;
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car
-    long long trucks_ = 0;
+    long long trucks_ = 0;                          // spawned by the current level's spawner
+    long long trucksBanked_ = 0;                    // by the spawners of earlier levels
+    std::vector<std::string> scenes_;
+    int sceneHandle_ = -1;
+    kv::Handle<kv::Component> lastRun_;  // the run state of the run being counted (gone: null)
+    int runs_ = 0;
+    std::vector<std::string> levels_;
     long long police_ = 0;
     // Chests of scenes already left, and of the current one (a new scene starts its own counts).
     std::map<std::string, int> chestsBefore_, chestsNow_;

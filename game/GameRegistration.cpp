@@ -11,6 +11,7 @@
 #include "game/player/InputRegistration.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/shop/ShopRegistration.h"
 #include "game/services/ServicesRegistration.h"
 #include "game/ui/UiRegistration.h"
 #include "game/util/Priority.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterCameraComponents();
     RegisterGarageComponents();
+    RegisterShopComponents();
     RegisterPickupComponents();
     RegisterWorldPropsComponents();
 }

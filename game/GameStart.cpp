@@ -6,6 +6,7 @@
 #include "game/modes/LevelsManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/services/ServicesRuntime.h"
+#include "game/sound/GameSounds.h"
 #include "game/world/WorldManager.h"
 
 void GameStart::Seed(uint64_t seed) {
@@ -14,10 +15,11 @@ void GameStart::Seed(uint64_t seed) {
 
 bool GameStart::Begin(const std::string& levelFlag, std::string& error) {
     kv::Engine& e = kv::Engine::Current();
+    GameSounds::Ensure(e);
     AnalyticsRuntime::Start();
     ServicesRuntime::Start();
     if (!levelFlag.empty()) return Level::RunFromCommandLine(levelFlag, error);
-    for (const char* first : {"main_menu", "level_fast_road"}) {
+    for (const char* first : {"splash", "main_menu", "level_fast_road"}) {
         if (!e.HasScene(first)) continue;
         if (e.LoadSceneNow(first)) return true;
         error = std::string("the scene '") + first + "' could not be loaded (see the log)";

@@ -36,7 +36,11 @@ struct AudioModule::Impl {
     mutable std::mutex mutex;
     std::vector<Voice> voices;
     std::vector<AudioSource*> sources;
+    std::vector<AudioSource*> advancing;
     int nextId = 1;
+    bool recording = false;
+    std::vector<float> recorded;
+    double recordDebt = 0;  // the fraction of a sample frame carried to the next frame
 
     // Sums the voices into interleaved stereo and moves them on; the lock is held by the caller.
     void Mix(float* out, int frames, double rateRatio) {
@@ -152,6 +156,10 @@ void AudioModule::Unregister(AudioSource* s) {
     v.erase(std::remove(v.begin(), v.end(), s), v.end());
 }
 
+const std::vector<AudioSource*>& AudioModule::sources() const {
+    return impl_->sources;
+}
+
 int AudioModule::voiceCount() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return int(impl_->voices.size());
@@ -162,12 +170,40 @@ void AudioModule::MixForTest(float* out, int frames) {
     impl_->Mix(out, frames, 1.0);
 }
 
+void AudioModule::StartRecording() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->recording = true;
+    impl_->recorded.clear();
+    impl_->recordDebt = 0;
+}
+
+std::vector<float> AudioModule::StopRecording() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->recording = false;
+    return std::move(impl_->recorded);
+}
+
+bool AudioModule::recording() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->recording;
+}
+
 void AudioModule::EndFrame() {
     const float dt = Time::unscaledDeltaTime();
     // Sources keep their own clock so their state is the same with and without a device.
-    std::vector<AudioSource*> sources = impl_->sources;
-    for (AudioSource* s : sources) s->Advance(dt);
-    if (!impl_->device && dt > 0) {
+    // A source may stop (and leave the list) while it advances: walk a copy, kept between frames
+    // so a frame allocates nothing.
+    impl_->advancing.assign(impl_->sources.begin(), impl_->sources.end());
+    for (AudioSource* s : impl_->advancing) s->Advance(dt);
+    if (!impl_->device && impl_->recording && dt > 0) {
+        const double want = double(dt) * AudioClip::kSampleRate + impl_->recordDebt;
+        const int frames = int(want);
+        impl_->recordDebt = want - frames;
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        const size_t at = impl_->recorded.size();
+        impl_->recorded.resize(at + size_t(frames) * 2);
+        impl_->Mix(impl_->recorded.data() + at, frames, 1.0);
+    } else if (!impl_->device && dt > 0) {
         // No callback runs: retire voices (one-shots) as if they had played.
         std::vector<float> scratch;
         std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -31,8 +32,16 @@ class AudioModule : public EngineModule {
     void Register(AudioSource* s);
     void Unregister(AudioSource* s);
     int voiceCount() const;
+    // The sources that have played and are enabled (main thread).
+    const std::vector<AudioSource*>& sources() const;
     // Mixes `frames` samples (stereo interleaved) as the device callback does; tests call it.
     void MixForTest(float* out, int frames);
+    // Recording of what would be heard. With no device, each frame then mixes exactly its real
+    // step of sound into the recording (stereo interleaved, kSampleRate) rather than only moving
+    // the voices on, so a run's sound is the same on every machine. Ignored with a device.
+    void StartRecording();
+    std::vector<float> StopRecording();
+    bool recording() const;
 
     struct Impl;
 

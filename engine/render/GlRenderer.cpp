@@ -112,6 +112,7 @@ out vec2 vUV;
 out vec2 vUV2;
 out vec4 vColor;
 out vec3 vNormal;
+out float vFogDist;
 void main() {
 #ifdef INSTANCED
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -129,6 +130,10 @@ void main() {
     wp.xyz += uQOffset.xyz * (a * a);
 #endif
     gl_Position = uViewProj * wp;
+    vFogDist = length(wp.xyz - uCamPos);
+#endif
+#ifdef SCREEN_SPACE
+    vFogDist = 0.0;
 #endif
     vUV = aUV * uMainST.xy + uMainST.zw;
     vUV2 = aUV * uMain2ST.xy + uMain2ST.zw;
@@ -141,6 +146,7 @@ in vec2 vUV;
 in vec2 vUV2;
 in vec4 vColor;
 in vec3 vNormal;
+in float vFogDist;
 uniform sampler2D uMainTex;
 uniform sampler2D uMainTex2;
 uniform vec4 uColor;
@@ -148,6 +154,8 @@ uniform vec4 uTint;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFogRange;  // start, end, mode: 0 none, 1 toward the fog colour, 2 fade out (additive)
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * uTint;
@@ -159,8 +167,13 @@ void main() {
 #endif
 #ifdef LIT
     vec3 n = normalize(vNormal);
-    c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    // Sky light from above, less of it bounced up from the ground.
+    c.rgb *= uAmbient * (0.8 + 0.2 * n.y) + uLightColor * max(dot(n, -uLightDir), 0.0);
 #endif
+    if (uFogRange.z > 0.5) {
+        float f = clamp((vFogDist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        c.rgb = uFogRange.z < 1.5 ? mix(c.rgb, uFogColor, f) : c.rgb * (1.0 - f);
+    }
     fragColor = clamp(c, 0.0, 1.0);
 }
 )";
@@ -271,6 +284,8 @@ GlRenderer::Program* GlRenderer::GetProgram(unsigned features) {
     p.uLightDir = U("uLightDir");
     p.uLightColor = U("uLightColor");
     p.uAmbient = U("uAmbient");
+    p.uFogColor = U("uFogColor");
+    p.uFogRange = U("uFogRange");
     p.uMainTex = U("uMainTex");
     p.uMainTex2 = U("uMainTex2");
     gl::UseProgram(p.id);
@@ -469,6 +484,10 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
         break;
     }
     ambient_ = Vec3(Light::ambientLight.r, Light::ambientLight.g, Light::ambientLight.b);
+    // Distance fog from the global values a level sets ("_FogRange": start, end; none when the
+    // end is not past the start).
+    fogColor_ = Vec3(Shader::GetGlobalVector("_FogColor"));
+    fogRange_ = Vec2(Shader::GetGlobalVector("_FogRange"));
 
     visible_.clear();
     CollectVisible(cam, visible_);
@@ -545,6 +564,7 @@ GlRenderer::Program* GlRenderer::UseProgram(unsigned features) {
         gl::Uniform3f(p->uLightDir, lightDir_.x, lightDir_.y, lightDir_.z);
         gl::Uniform3f(p->uLightColor, lightColor_.x, lightColor_.y, lightColor_.z);
         gl::Uniform3f(p->uAmbient, ambient_.x, ambient_.y, ambient_.z);
+        gl::Uniform3f(p->uFogColor, fogColor_.x, fogColor_.y, fogColor_.z);
     }
     return p;
 }
@@ -617,6 +637,19 @@ void GlRenderer::DrawItem(const Item& it, Camera& cam, RenderStats& stats) {
             Color col{q.color.r * Lerp(1, ps->endColor.r, t), q.color.g * Lerp(1, ps->endColor.g, t),
                       q.color.b * Lerp(1, ps->endColor.b, t), q.color.a * Lerp(1, ps->endColor.a, t)};
             Vec3 rx = right * (q.size * 0.5f), uy = up * (q.size * 0.5f);
+            if (ps->velocityScale > 0) {
+                // A streak: from the particle back along its motion, as wide as its size and
+                // turned about that line to face the camera.
+                Vec3 v = local ? Vec3(tr.localToWorldMatrix() * Vec4(q.velocity, 0)) : q.velocity;
+                Vec3 along = v * (ps->velocityScale * 0.5f);
+                Vec3 side = glm::cross(along, c - camPos_);
+                float sl = glm::length(side);
+                if (sl > 1e-6f && glm::length(along) > 1e-6f) {
+                    uy = along;
+                    rx = side * (q.size * 0.5f / sl);
+                    c -= along;
+                }
+            }
             uint32_t b = uint32_t(stream_.vertices.size());
             stream_.vertices.insert(stream_.vertices.end(),
                                     {c - rx - uy, c - rx + uy, c + rx + uy, c + rx - uy});
@@ -668,6 +701,11 @@ void GlRenderer::ApplyMaterial(Program& prog, const Material& mat, unsigned feat
         gl::Uniform4f(p->uQOffset, q.x, q.y, q.z, q.w);
         gl::Uniform1f(p->uDist, mat.ResolveFloat("_Dist", 30));
     }
+    // Screen overlays and materials that ask for none ("_Fog" 0: the sky) are not fogged.
+    const bool fog = fogRange_.y > fogRange_.x && !(features & ShaderFeature::ScreenSpace) &&
+                     mat.ResolveFloat("_Fog", 1) > 0.5f;
+    const float fogMode = !fog ? 0.f : mat.blendMode() == BlendMode::Additive ? 2.f : 1.f;
+    gl::Uniform3f(p->uFogRange, fogRange_.x, fogRange_.y, fogMode);
     if (features & ShaderFeature::Texture) {
         BindTexture(1, mat.GetTexture("_MainTex2").get());
         BindTexture(0, mat.GetTexture("_MainTex").get());

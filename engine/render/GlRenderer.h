@@ -49,6 +49,7 @@ class GlRenderer {
         unsigned id = 0;
         int uModel, uNormalMat, uViewProj, uCamPos, uColor, uTint, uMainST, uMain2ST, uQOffset, uDist;
         int uLightDir, uLightColor, uAmbient, uMainTex, uMainTex2;
+        int uFogColor = -1, uFogRange = -1;
         uint64_t cameraEpoch = 0;
     };
     struct Item {
@@ -82,6 +83,8 @@ class GlRenderer {
     uint64_t cameraEpoch_ = 0;
     Mat4 viewProj_{1};
     Vec3 camPos_{0}, lightDir_{0, -1, 0}, lightColor_{1}, ambient_{0.3f};
+    Vec3 fogColor_{0};
+    Vec2 fogRange_{0};
     // Cached GL state.
     int blend_ = -1, depthTest_ = -1, depthWrite_ = -1, cull_ = -1, front_ = -1;
     unsigned boundProgram_ = 0;

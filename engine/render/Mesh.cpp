@@ -336,7 +336,10 @@ std::shared_ptr<Mesh> PoliceCar() {
     b.AddBox({0, 0.55f, 0}, {1.8f, 0.6f, 4.4f}, white);
     b.AddBox({0, 0.4f, 0}, {1.82f, 0.25f, 2.0f}, dark);
     b.AddBox({0, 1.1f, -0.3f}, {1.6f, 0.5f, 2.0f}, kGlass);
+    b.AddBox({0, 1.1f, -0.3f}, {1.62f, 0.45f, 0.08f}, white);  // the pillar between the windows
     b.AddBox({0, 1.37f, -0.3f}, {1.5f, 0.06f, 1.8f}, white);
+    b.AddBox({0, 0.4f, 2.25f}, {1.7f, 0.16f, 0.12f}, dark);
+    b.AddBox({0, 0.4f, -2.25f}, {1.7f, 0.16f, 0.12f}, dark);
     b.AddBox({-0.35f, 1.47f, -0.2f}, {0.6f, 0.14f, 0.3f}, {0.1f, 0.2f, 1.f});
     b.AddBox({0.35f, 1.47f, -0.2f}, {0.6f, 0.14f, 0.3f}, {1.f, 0.1f, 0.1f});
     Wheels(b, 0.85f, 1.4f, -1.4f, 0.35f);
@@ -345,8 +348,19 @@ std::shared_ptr<Mesh> PoliceCar() {
 
 std::shared_ptr<Mesh> Truck(const Color& cab) {
     MeshBuilder b;
+    const Color dark{0.12f, 0.12f, 0.13f}, chrome{0.7f, 0.72f, 0.75f};
+    const Color shade{cab.r * 0.7f, cab.g * 0.7f, cab.b * 0.7f};
+    // The cab: a box with a roof fairing, a windscreen and side windows, a grille and bumper.
     b.AddBox({0, 1.5f, 3.2f}, {2.4f, 2.2f, 2.2f}, cab);
+    b.AddBox({0, 2.75f, 3.0f}, {2.3f, 0.3f, 1.7f}, shade);
     b.AddBox({0, 2.0f, 4.31f}, {2.1f, 0.9f, 0.02f}, kGlass);
+    for (float x : {-1.21f, 1.21f}) {
+        b.AddBox({x, 2.0f, 3.55f}, {0.02f, 0.75f, 1.0f}, kGlass);
+        b.AddBox({x * 1.08f, 2.0f, 4.1f}, {0.06f, 0.35f, 0.12f}, dark);  // mirrors
+        b.AddBox({x * 0.85f, 0.85f, 1.2f}, {0.4f, 0.45f, 1.2f}, chrome);  // fuel tanks
+    }
+    b.AddBox({0, 1.15f, 4.32f}, {1.3f, 0.6f, 0.03f}, dark);  // grille
+    b.AddBox({0, 0.62f, 4.35f}, {2.4f, 0.25f, 0.12f}, dark);  // bumper
     b.AddBox({0, 0.75f, 0}, {2.2f, 0.3f, 8.0f}, {0.2f, 0.2f, 0.2f});
     b.AddBox({-0.8f, 0.9f, 4.31f}, {0.3f, 0.2f, 0.02f}, kLight);
     b.AddBox({0.8f, 0.9f, 4.31f}, {0.3f, 0.2f, 0.02f}, kLight);
@@ -356,8 +370,14 @@ std::shared_ptr<Mesh> Truck(const Color& cab) {
 
 std::shared_ptr<Mesh> Trailer(const Color& box) {
     MeshBuilder b;
+    const Color rib{box.r * 0.82f, box.g * 0.82f, box.b * 0.82f}, dark{0.15f, 0.15f, 0.16f};
     b.AddBox({0, 2.2f, 0}, {2.5f, 2.8f, 10.0f}, box);
+    // Ribs along the sides, a darker band along the bottom, an underride bar and rear doors.
+    for (int i = 0; i < 9; ++i) b.AddBox({0, 2.2f, -4.5f + 1.125f * float(i)}, {2.54f, 2.7f, 0.08f}, rib);
+    b.AddBox({0, 0.88f, 0}, {2.54f, 0.2f, 10.0f}, dark);
     b.AddBox({0, 0.7f, 0}, {2.2f, 0.3f, 10.0f}, {0.2f, 0.2f, 0.2f});
+    b.AddBox({0, 0.55f, -5.05f}, {2.3f, 0.14f, 0.1f}, dark);
+    b.AddBox({0, 2.2f, -5.02f}, {0.04f, 2.6f, 0.02f}, dark);
     b.AddBox({0, 1.0f, -5.01f}, {2.2f, 0.15f, 0.02f}, kRear);
     Wheels(b, 1.05f, -2.6f, -3.7f, 0.5f, 1);
     return b.Build("Trailer");

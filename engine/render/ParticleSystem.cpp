@@ -47,6 +47,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       shapeAngle(o.shapeAngle),
       shapeRadius(o.shapeRadius),
       endColor(o.endColor),
+      velocityScale(o.velocityScale),
       emission(o.emission),
       rng_(NextSeed()) {}
 

@@ -51,6 +51,9 @@ class ParticleSystem : public Renderer {
     float shapeAngle = 25;  // cone half-angle, degrees; emits along the object's +z
     float shapeRadius = 0.5f;
     Color endColor{1, 1, 1, 0};  // colour at the end of life (multiplies startColor)
+    // Above 0, each particle is drawn stretched along its motion: a streak `velocityScale`
+    // seconds of travel long (speed lines, sparks); 0 draws round camera-facing quads.
+    float velocityScale = 0;
     Emission emission;
 
     float emissionRate() const { return emission.rateOverTime; }

@@ -331,6 +331,7 @@ void RegisterRenderComponents() {
         .Field("startSize", &ParticleSystem::startSize)
         .Field("startColor", &ParticleSystem::startColor)
         .Field("endColor", &ParticleSystem::endColor)
+        .Field("velocityScale", &ParticleSystem::velocityScale)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("maxParticles", &ParticleSystem::maxParticles, 0, kMaxParticles)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)

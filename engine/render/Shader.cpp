@@ -38,6 +38,10 @@ struct Library {
         add("Custom/bend ambient", Texture | Lit | VertexColor | Curved, BlendMode::Opaque, geo);
         add("Custom/bend lm emiss", Texture | VertexColor | Curved, BlendMode::Opaque, geo);
         add("Custom/bend no-lm", Texture | Lit | VertexColor | Curved, BlendMode::Opaque, geo);
+        // Bent glows (lights, flames) and bent see-through decals (shadows) of the game's own.
+        add("Custom/bend glow", Texture | VertexColor | Curved, BlendMode::Additive, tr);
+        add("Custom/bend decal", Texture | VertexColor | Curved, BlendMode::Transparent,
+            RenderQueue::AlphaTest);
     }
 };
 Library& Lib() {

@@ -4,7 +4,12 @@
 //   "Unlit/Color", "Unlit/Texture", "Unlit/Transparent", "Unlit/Additive", "Diffuse",
 //   "Vertex Colored", "Particles/Additive", "Particles/Alpha Blended", "Text", "Overlay",
 //   and the world-bending family "Custom/Curved lightmapped", "Custom/bend lm spec",
-//   "Custom/bend lm spec map", "Custom/bend ambient", "Custom/bend lm emiss", "Custom/bend no-lm".
+//   "Custom/bend lm spec map", "Custom/bend ambient", "Custom/bend lm emiss", "Custom/bend no-lm",
+//   and two of the game's own: "Custom/bend glow" (additive) and "Custom/bend decal" (alpha
+//   blended, drawn just after the opaque world: shadows).
+//
+// Distance fog: global "_FogColor" and "_FogRange" (x start, y end) fog every material drawn in
+// the world (additive ones fade out instead); a material with "_Fog" 0 is left clear.
 //
 // Bending: each vertex of a curved material is moved in world space by
 //     _QOffset.xyz * a * a,   a = (vertex world z - camera world z) * 0.15 / _Dist

@@ -40,11 +40,13 @@ void SWRVE_Attributes_Manager::UpdateUserAttributes() {
     }
     a["career_Level"] = std::to_string(LevelsManager::ModeStat::Career().TopReachedLevel());
     a["endless_Level"] = std::to_string(LevelsManager::ModeStat::Endless().TopReachedLevel());
+    AnalyticsRuntime::CountEvent();
     AnalyticsRuntime::Client().userUpdate(a);
 }
 
 void SWRVE_Attributes_Manager::UpdateUserCurrencies() {
     if (!Ready()) return;
+    AnalyticsRuntime::CountEvent();
     AnalyticsRuntime::Client().userUpdate({{"gold", std::to_string(GameSettings::score())},
                                            {"nitro", std::to_string(GameSettings::nitro())},
                                            {"shield", std::to_string(GameSettings::shield())},

@@ -286,9 +286,11 @@ void SWRVE_EventsManager::EnterToStore(const std::string& store) {
     prefs.SetInt("storeentered" + store, count);
     StoreFour(store, "enter");
     UiEvent(store + ".enter");
-    if (AnalyticsRuntime::SendingOn())
+    if (AnalyticsRuntime::SendingOn()) {
+        AnalyticsRuntime::CountEvent();
         AnalyticsRuntime::Client().userUpdate(
             {{"number_of_times_entered_to_store_" + store, std::to_string(count)}});
+    }
 }
 
 void SWRVE_EventsManager::ExitFromStore(const std::string& store) {
@@ -330,7 +332,10 @@ void SWRVE_EventsManager::CompletePurchase(const std::string& item, const std::s
             std::to_string(GameSettings::Number_of_sessions());
     }
     // Nothing leaves the device with the switch off, purchase attributes included.
-    if (AnalyticsRuntime::SendingOn()) AnalyticsRuntime::Client().userUpdate(a);
+    if (AnalyticsRuntime::SendingOn()) {
+        AnalyticsRuntime::CountEvent();
+        AnalyticsRuntime::Client().userUpdate(a);
+    }
 }
 
 void SWRVE_EventsManager::Tutorial(int step) {
@@ -358,6 +363,7 @@ static void Social(const std::string& x) {
             a["session_when_first_facebook." + x] = sessions;
             prefs.SetInt(x + "_ft", 1);
         }
+        AnalyticsRuntime::CountEvent();
         AnalyticsRuntime::Client().userUpdate(a);
     }
     SWRVE_EventsManager::Send("social", {"facebook", x});

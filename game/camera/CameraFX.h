@@ -1,5 +1,7 @@
-// The camera's effects: tints a full-screen overlay by the car's damage and turbo, and switches
-// the wind particle stream between calm and storm.
+// The camera's effects: tints a full-screen overlay by the car's damage and turbo (through a
+// vignette, so only the rim of the view is tinted), and switches the wind particle stream
+// between calm and storm; in calm wind the stream thickens into speed lines at high speed and
+// on nitro.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -27,6 +29,10 @@ class CameraFX : public SingletonBehaviour<CameraFX>, public IWakeUp {
     void Start() override;
     void Update() override;
 
+    // Wind streaks per second in calm wind at a speed (units per second), with or without nitro.
+    static float SpeedLinesRate(float speed, bool turbo);
+
   private:
     bool woken_ = false;
+    bool superWind_ = false;
 };

@@ -1,11 +1,28 @@
-// The car's neon. So far only the call the run start makes exists, and it changes nothing yet;
-// the car-parts subsystem completes the class.
+// The car's neon: colours the glow objects under the car with the chosen neon (neon 0 is no
+// glow) and keeps the glow flat under the car at its height for the menu or a level.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 
 class AttachNeon : public kv::Component {
     KV_COMPONENT(AttachNeon)
   public:
-    void setFromIndex(int index);
+    kv::Handle<kv::SceneObject> neon;
+    std::vector<kv::Handle<kv::SceneObject>> objectsToPaint;
+    float neonY = 0.05f;
+    int carIndex = 0;
+    int materialId = 0;
+
+    // Each returns the new materialId.
+    int setFromIndex(int index);  // an index outside the neons gives neon 0
+    int setNext(int times);
+    int setPrevious();
+    int setValid();
+    void apply();
+
+    void LateUpdate() override;
 };

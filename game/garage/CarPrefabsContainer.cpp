@@ -5,6 +5,8 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/modes/Achievements.h"
+#include "game/pickups/LicensePlatesManager.h"
 #include "game/player/Parametrs.h"
 #include "game/profile/GameSettings.h"
 #include "game/util/SingletonBehaviour.h"
@@ -96,4 +98,18 @@ int CarPrefabsContainer::setValid() {
     }
     id = GameSettings::carPrefab();
     return id;
+}
+
+void CarPrefabsContainer::buyAndSave() {
+    Parametrs* p = parametrsAt(id);
+    if (!p) return;
+    p->possesion = true;
+    kv::PrefsStore& s = kv::PrefsStore::Instance();
+    s.SetInt("CarPossesion" + std::to_string(p->prefabId), 1);
+    // The first car is owned without its key ever being written, so it counts as owned here.
+    bool five = true;
+    for (int i = 1; i <= 4; ++i) five = five && s.GetInt("CarPossesion" + std::to_string(i), 0) == 1;
+    if (five) Achievements::checkAndSet(16);
+    save();
+    LicensePlatesManager::GetPlatesForType(p->licensePlate);
 }

@@ -33,6 +33,8 @@ class CarPrefabsContainer : public kv::Component {
     int setLoop();
     int setPreviousLoop();
     int setValid();
+    // Buys the selected car: marks it owned, writes its key and the selection, unlocks its plates.
+    void buyAndSave();
 
     // The template names of the built-in cars, by list index.
     static const char* BuiltInCarName(int i);

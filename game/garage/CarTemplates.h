@@ -5,13 +5,21 @@
 // never touches the road, so segment seams cannot catch it), the lane driving model (disabled
 // until a run enables it), its parameters, collision handler, centre-of-mass marker, paint,
 // wheel, spoiler and neon attachers, a nitro flame and a smoke emitter.
+//
+// The paint changer paints the object "Body" (and the spoiler objects); glass, lights and bumpers
+// are the unpainted "Trim". Spoilers are children "RearSpoiler<i>" / "FrontSpoiler<i>" (0 is the
+// bare look) and the neon glow is "Neon", so restyling the body keeps the parts working.
 #pragma once
 
 namespace kv {
 class Engine;
 }
 
+#include "engine/math/Math.h"
+
 void InstallCarTemplates(kv::Engine& engine);
+// The factory colour of built-in car i (its paint 0).
+kv::Color BuiltInCarPaint(int i);
 
 // Body tuning shared by the built-in cars (tests and benchmarks read them).
 namespace CarTuning {

@@ -16,6 +16,7 @@
 #include "game/mobs/Missile.h"
 #include "game/mobs/PlaneMovement.h"
 #include "game/mobs/Target.h"
+#include "game/sound/SoundBank.h"
 
 using kv::Color;
 using kv::Mat4;
@@ -319,7 +320,7 @@ kv::SceneObject* BuildExplosion(kv::Engine& e) {
     AddVisual(ring, kv::Mesh::Cylinder(1.4f, 1.f, 24), ringMat);
     x->ShockWave = ring;
     auto* sound = root->AddComponent<kv::AudioSource>();
-    sound->clip = kv::AudioClip::Named("explosion");
+    sound->clip = SoundBank::Clip(SoundId::MissileBlast);
     sound->playOnAwake = false;
     return root;
 }

@@ -15,6 +15,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/sound/GameSounds.h"
 #include "game/world/WorldManager.h"
 
 PlaneMovement::PlaneMovement(const PlaneMovement& o)
@@ -29,6 +30,7 @@ PlaneMovement::PlaneMovement(const PlaneMovement& o)
       spawnIntervalMax(o.spawnIntervalMax) {}
 
 void PlaneMovement::Start() {
+    GameSounds::Play(SoundId::PlanePass);
     StartSmoothChange("SmoothChangePitch", &_pitch, 2.5f, 2, 3);
     StartCoroutine("EntryShake", EntryShake());
     StartCoroutine("StartSwaying", StartSwaying(10));

@@ -14,6 +14,7 @@
 #include "game/mobs/MobRegistration.h"
 #include "game/mobs/PoliceLights.h"
 #include "game/mobs/PoliceMovement.h"
+#include "game/mobs/VehicleLooks.h"
 #include "game/pickups/GenerateChests.h"
 #include "game/player/Sensor.h"
 #include "game/world/MoveItForward.h"
@@ -98,6 +99,8 @@ kv::SceneObject* BuildPlainTruck(kv::Engine& e, const char* name, const Color& c
     b.AddBox({0, 0.95f, -3.91f}, {2.2f, 0.15f, 0.02f}, {0.8f, 0.05f, 0.05f});
     AddVisual(root, b.Build(name));
     AddHitZones(e, root, -4.0f, 4.32f, 2.5f, 3.1f, true);
+    VehicleLooks::AddBlobShadow(e, root, 2.5f, 8.3f, 0.16f);
+    VehicleLooks::AddLights(e, root, {2.4f, 4.32f, -3.93f, 0.9f, 0.95f, true});
     AddChestThrower(e, root, -3.2f, 3.9f, 1, 2);
     return root;
 }
@@ -107,6 +110,8 @@ kv::SceneObject* BuildTractor(kv::Engine& e, const char* name, const Color& cab)
     root->AddComponent<MoveItForward>();
     AddVisual(root, kv::VehicleShapes::Truck(cab));
     AddHitZones(e, root, -4.0f, 4.32f, 2.4f, 2.6f, true);
+    VehicleLooks::AddBlobShadow(e, root, 2.4f, 8.3f, 0.16f);
+    VehicleLooks::AddLights(e, root, {2.4f, 4.32f, -4.0f, 0.9f, 0.8f, true});
     return root;
 }
 
@@ -115,6 +120,8 @@ kv::SceneObject* BuildTrailer(kv::Engine& e, const char* name, const Color& box,
     // No mover: it rides on its truck as a child object.
     AddVisual(root, kv::VehicleShapes::Trailer(box));
     AddHitZones(e, root, -5.0f, 5.0f, 2.5f, 3.3f, false);
+    VehicleLooks::AddBlobShadow(e, root, 2.5f, 10.f);
+    VehicleLooks::AddLights(e, root, {2.5f, 5.0f, -5.02f, 1.0f, 1.0f, false});
     // A dropping trailer sheds its load: chests come off its tail twice as often.
     AddChestThrower(e, root, -4.6f, 3.9f, dropping ? 0.5f : 1.f, dropping ? 1.f : 2.f);
     return root;
@@ -133,6 +140,8 @@ kv::SceneObject* BuildPolice(kv::Engine& e, const char* name, bool pursuit) {
         pm->Aggression = PoliceMovement::LevelsOfAggression::HARD;
     }
     AddVisual(root, kv::VehicleShapes::PoliceCar());
+    VehicleLooks::AddBlobShadow(e, root, 1.8f, 4.4f);
+    VehicleLooks::AddLights(e, root, {1.8f, 2.2f, -2.2f, 0.6f, 0.65f, true});
     // The light bar: red and blue halves that take turns.
     auto* lights = root->AddComponent<PoliceLights>();
     for (int side = 0; side < 2; ++side) {

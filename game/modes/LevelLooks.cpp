@@ -17,6 +17,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/mobs/CollisionLayers.h"
+#include "game/mobs/VehicleLooks.h"
 #include "game/pickups/ChestType.h"
 #include "game/world/PartLevel_ObstacleGeneration.h"
 #include "game/world/PartParametrs.h"
@@ -75,6 +76,12 @@ class Scenery {
         b_.Add(*plane, glm::translate(kv::Mat4(1), Vec3(x, y, kLength / 2)), col);
         any_ = true;
     }
+    // A flat quad lying on the ground (its texture spans it once).
+    void Decal(const Vec3& c, float sx, float sz, const Color& col) {
+        auto plane = kv::Mesh::Plane(sx, sz, 1, 1);
+        b_.Add(*plane, glm::translate(kv::Mat4(1), c), col);
+        any_ = true;
+    }
     bool empty() const { return !any_; }
     std::shared_ptr<kv::Mesh> Build(const std::string& name) const { return b_.Build(name); }
 
@@ -86,8 +93,9 @@ class Scenery {
 struct Look {
     std::string key;
     Color ground, road, shoulder, laneMark, centreMark, edgeMark;
-    // Adds the look's roadside scenery for a group; `glow` takes the parts drawn unlit.
-    std::function<void(Scenery& solid, Scenery& glow, int group, kv::Rng& rng)> dress;
+    // Adds the look's roadside scenery for a group; `glow` takes the parts drawn unlit, `pools`
+    // soft pools of light added onto the ground.
+    std::function<void(Scenery& solid, Scenery& glow, Scenery& pools, int group, kv::Rng& rng)> dress;
 };
 
 // The same layout on every platform: the crane hooks' lanes matter to play.
@@ -165,7 +173,7 @@ Look Road66() {
     l.laneMark = {0.92f, 0.92f, 0.88f};
     l.centreMark = {0.98f, 0.78f, 0.12f};
     l.edgeMark = {0.92f, 0.92f, 0.88f};
-    l.dress = [](Scenery& s, Scenery&, int group, kv::Rng& rng) {
+    l.dress = [](Scenery& s, Scenery&, Scenery&, int group, kv::Rng& rng) {
         const Color cactus{0.25f, 0.5f, 0.22f}, rock{0.55f, 0.33f, 0.2f}, mesa{0.74f, 0.36f, 0.2f},
             pole{0.35f, 0.24f, 0.15f};
         // Telephone poles on the right, two per segment.
@@ -209,7 +217,7 @@ Look Night() {
     l.laneMark = {0.85f, 0.85f, 0.8f};
     l.centreMark = {0.9f, 0.75f, 0.2f};
     l.edgeMark = {0.85f, 0.85f, 0.8f};
-    l.dress = [](Scenery& s, Scenery& glow, int group, kv::Rng& rng) {
+    l.dress = [](Scenery& s, Scenery& glow, Scenery& pools, int group, kv::Rng& rng) {
         const Color pole{0.25f, 0.26f, 0.28f}, lamp{1.f, 0.86f, 0.5f}, tower{0.1f, 0.11f, 0.15f},
             window{0.95f, 0.8f, 0.35f}, windowCold{0.55f, 0.8f, 1.f};
         // Street lamps on both sides, arms over the road.
@@ -219,8 +227,7 @@ Look Night() {
                 s.Post({x, 0, z}, 0.1f, 6.f, pole);
                 s.Box({x - side * 0.9f, 6.f, z}, {1.8f, 0.1f, 0.12f}, pole);
                 glow.Box({x - side * 1.7f, 5.9f, z}, {0.5f, 0.12f, 0.3f}, lamp);
-                glow.Box({x - side * 1.7f, 0.02f, z}, {3.f, 0.005f, 3.f},
-                         {0.25f, 0.22f, 0.14f});  // pool of light
+                pools.Decal({x - side * 1.9f, 0.03f, z}, 7.f, 7.f, {0.55f, 0.45f, 0.25f});
             }
         if (group == 2) return;
         // City blocks with lit windows.
@@ -252,7 +259,7 @@ Look Drains() {
     l.laneMark = {0.9f, 0.9f, 0.9f};
     l.centreMark = {0.9f, 0.9f, 0.9f};
     l.edgeMark = {0.9f, 0.85f, 0.3f};
-    l.dress = [](Scenery& s, Scenery&, int group, kv::Rng& rng) {
+    l.dress = [](Scenery& s, Scenery&, Scenery&, int group, kv::Rng& rng) {
         const Color wall{0.55f, 0.56f, 0.57f}, lip{0.66f, 0.66f, 0.65f}, water{0.16f, 0.24f, 0.27f},
             pipe{0.22f, 0.22f, 0.22f}, fence{0.3f, 0.32f, 0.3f};
         // Sloped channel walls rising to the banks.
@@ -290,6 +297,16 @@ std::shared_ptr<kv::Material> LookMaterial(const std::string& key, bool glow) {
     return m;
 }
 
+std::shared_ptr<kv::Material> PoolMaterial() {
+    const char* name = "level_light_pools";
+    if (auto m = kv::Material::FindNamed(name)) return m;
+    auto m = kv::Material::Create("Custom/bend glow", Color::white());
+    m->name = name;
+    m->setMainTexture(kv::Texture::SoftDot(64));
+    kv::Material::RegisterNamed(name, m);
+    return m;
+}
+
 kv::SceneObject* MeshChild(kv::Engine& e, kv::SceneObject* root, const char* name, const Scenery& s,
                            std::shared_ptr<kv::Material> material) {
     kv::SceneObject* o = e.CreateObject(name, &root->transform());
@@ -306,14 +323,14 @@ kv::SceneObject* BuildSegment(kv::Engine& e, const Look& look, int group, int va
     auto* parts = root->AddComponent<PartParametrs>();
     kv::Rng rng(Fnv1a(root->name));
 
-    Scenery surface, solid, glow;
+    Scenery surface, solid, glow, pools;
     surface.Strip(0, 0, 2 * kRoadHalf, look.road, 12);
     for (float side : {-1.f, 1.f}) {
         surface.Strip(side * (kRoadHalf + 1.5f), -0.002f, 3.f, look.shoulder, 8);
         surface.Strip(side * (kRoadHalf + 3 + 30), -0.01f, 60.f, look.ground, 8);
     }
     RoadMarks(surface, look);
-    look.dress(solid, glow, group, rng);
+    look.dress(solid, glow, pools, group, rng);
     if (group == 1) HazardDressing(solid, rng);
     if (group == 2) BossDressing(solid);
 
@@ -342,6 +359,7 @@ kv::SceneObject* BuildSegment(kv::Engine& e, const Look& look, int group, int va
     }
     if (!solid.empty()) MeshChild(e, root, "scenery", solid, LookMaterial(look.key, false));
     if (!glow.empty()) MeshChild(e, root, "lights", glow, LookMaterial(look.key, true));
+    if (!pools.empty()) MeshChild(e, root, "light_pools", pools, PoolMaterial());
     AddRoadsideProps(e, root, look.key, group, variant);
     return root;
 }
@@ -366,8 +384,64 @@ void BuildLevelLookTemplates(kv::Engine& engine) {
                 });
 }
 
+namespace {
+// An inside-out dome: the colours run from the haze below the horizon up to the zenith.
+std::shared_ptr<kv::Mesh> SkyDome(const Color& zenith, const Color& horizon, const Color& haze) {
+    const int rings = 14, segs = 24;
+    const float radius = 900;
+    auto m = std::make_shared<kv::Mesh>();
+    m->name = "sky_dome";
+    for (int r = 0; r <= rings; ++r) {
+        // From 20 degrees below the horizon to straight up, with more rings near the horizon.
+        const float u = float(r) / rings;
+        const float elev = -0.35f + (1.5708f + 0.35f) * u * u;
+        Color c;
+        if (elev < 0) {
+            c = haze;
+        } else if (elev < 0.12f) {
+            c = kv::Color::Lerp(haze, horizon, elev / 0.12f);
+        } else {
+            const float k = std::pow(std::min(1.f, (elev - 0.12f) / 1.2f), 0.6f);
+            c = kv::Color::Lerp(horizon, zenith, k);
+        }
+        for (int sgm = 0; sgm <= segs; ++sgm) {
+            const float a = 6.2831853f * float(sgm) / segs;
+            m->vertices.push_back(
+                Vec3(std::cos(a) * std::cos(elev), std::sin(elev), std::sin(a) * std::cos(elev)) * radius);
+            m->normals.push_back(Vec3(0, -1, 0));
+            m->uv.push_back({float(sgm) / segs, u});
+            m->colors.push_back(c);
+        }
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int sgm = 0; sgm < segs; ++sgm) {
+            uint32_t a = uint32_t(r * (segs + 1) + sgm), b = a + 1, c = a + uint32_t(segs + 1), d = c + 1;
+            m->triangles.insert(m->triangles.end(), {a, c, b, b, c, d});
+        }
+    m->RecalculateBounds();
+    return m;
+}
+}  // namespace
+
 void LevelAtmosphere::Start() {
+    sky_ = engine().CreateObject("SkyDome", &transform());
+    auto* r = sky_->AddComponent<kv::MeshRenderer>();
+    r->mesh = SkyDome(zenithColor, horizonColor, skyColor);
+    auto mat = kv::Material::Create("Unlit/Color", Color::white());
+    mat->doubleSided = true;
+    mat->SetFloat("_Fog", 0);
+    // After the opaque world, so only the pixels left uncovered pay for the sky.
+    mat->setRenderQueue(kv::RenderQueue::AlphaTest - 50);
+    r->setSharedMaterial(mat);
+    VehicleLooks::SetNightGlow(lightGlow);
+    kv::Shader::SetGlobalColor("_FogColor", skyColor);
+    kv::Shader::SetGlobalVector("_FogRange", kv::Vec4(fogStart, fogEnd, 0, 0));
     Apply();
+}
+
+void LevelAtmosphere::OnDestroy() {
+    // The menu and the loading scene have no fog.
+    kv::Shader::SetGlobalVector("_FogRange", kv::Vec4(0));
 }
 
 void LevelAtmosphere::LateUpdate() {
@@ -378,5 +452,6 @@ void LevelAtmosphere::Apply() {
     if (kv::Camera* cam = kv::Camera::main()) {
         cam->clearFlags = kv::CameraClearFlags::SolidColor;
         cam->backgroundColor = skyColor;
+        if (sky_) sky_->transform().setPosition(cam->transform().position());
     }
 }

@@ -8,7 +8,9 @@
 // their origin, carry a PartParametrs (with their obstacle nodes) and the road's collider on the
 // Road layer, and draw with the world-bending shaders.
 //
-// LevelAtmosphere is the per-scene sky: the main camera's clear colour and the sun.
+// LevelAtmosphere is the per-scene sky: the main camera's clear colour, a sky dome shaded from
+// the zenith down to a hazy horizon that follows the camera, and the distance fog (global
+// "_FogColor" / "_FogRange") that hides the far end of the road in the horizon's haze.
 #pragma once
 
 #include <string>
@@ -31,10 +33,18 @@ class LevelAtmosphere : public kv::Component {
     KV_COMPONENT(LevelAtmosphere)
   public:
     kv::Color skyColor{0.52f, 0.72f, 0.92f, 1};
+    kv::Color zenithColor{0.26f, 0.5f, 0.88f, 1};
+    kv::Color horizonColor{0.76f, 0.86f, 0.95f, 1};
+    float fogStart = 120;
+    float fogEnd = 480;
+    // How strongly vehicle lamps glow (1 at night).
+    float lightGlow = 0.25f;
     // Keeps the persistent gameplay camera on this scene's sky, also once it arrives later.
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
   private:
     void Apply();
+    kv::SceneObject* sky_ = nullptr;
 };

@@ -150,6 +150,8 @@ void StarsHardness::AttachToInterface() {
     anchor->anchor = interfaceAnchor;
     anchor->offset = interfaceOffset;
     anchor->baseScale = 6;
+    // Upright, the top edge is taken by the counters and the pause button: the row goes under them.
+    anchor->SetPortrait(interfaceAnchor, interfaceOffset + kv::Vec2(0, -3.5f));
     anchor->view = gui->GetComponentInChildren<kv::Camera>(true);
     anchor->Apply();
 }
@@ -189,6 +191,14 @@ void BuildStarsDisplayTemplate(kv::Engine& engine) {
         tm->setAlignment(kv::TextAlignment::Center);
         tm->setColor(kv::Color{1.f, 0.85f, 0.3f, 1.f});
         display->text = label;
+        // A dark backing so the line reads on a bright sky as well as at night.
+        kv::SceneObject* back = e.CreateObject("backing", &label->transform());
+        back->transform().setLocalPosition({0, -0.03f, 0.01f});
+        auto* br = back->AddComponent<kv::MeshRenderer>();
+        br->mesh = kv::Mesh::RoundedPanel(0.62f, 0.075f, 0.03f, 3);
+        br->setSharedMaterial(
+            kv::Material::Create("Unlit/Transparent", kv::Color{0.05f, 0.07f, 0.12f, 0.7f}));
+        br->sortingOrder = -1;
         return root;
     });
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -12,6 +14,35 @@
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/ui/GuiManager.h"
+
+namespace {
+struct CommandListener {
+    int id;
+    std::function<void(ControllerManager::Command)> fn;
+};
+std::vector<CommandListener>& CommandListeners() {
+    static std::vector<CommandListener> list;
+    return list;
+}
+}  // namespace
+
+int ControllerManager::AddCommandListener(std::function<void(Command)> fn) {
+    static int next = 0;
+    CommandListeners().push_back({++next, std::move(fn)});
+    return next;
+}
+
+void ControllerManager::RemoveCommandListener(int id) {
+    auto& l = CommandListeners();
+    l.erase(std::remove_if(l.begin(), l.end(), [id](const CommandListener& c) { return c.id == id; }),
+            l.end());
+}
+
+void ControllerManager::Tell(Command c) {
+    // A copy: a listener may unsubscribe (or subscribe another) while it is told.
+    std::vector<CommandListener> now = CommandListeners();
+    for (const CommandListener& l : now) l.fn(c);
+}
 
 void ControllerManager::Awake() {
     Set(this);
@@ -103,15 +134,19 @@ void ControllerManager::LaneCommand(int delta) {
 
 void ControllerManager::Left() {
     LaneCommand(-1);
+    Tell(Command::Left);
 }
 void ControllerManager::Right() {
     LaneCommand(+1);
+    Tell(Command::Right);
 }
 
 void ControllerManager::Up() {
     if (CarMovement* cm = Car()) cm->StartTurbo();
+    Tell(Command::Up);
 }
 
 void ControllerManager::Down() {
     if (CarMovement* cm = Car()) cm->EndTurbo();
+    Tell(Command::Down);
 }

@@ -7,6 +7,8 @@
 // nitro, down to end it; they work in either scheme.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "game/util/SingletonBehaviour.h"
@@ -29,6 +31,12 @@ class ControllerManager : public kv::Component, public OwnInstance<ControllerMan
 
     static ControllerManager* instance() { return OwnInstance<ControllerManager>::Get(); }
 
+    // The four commands, told to listeners whichever way they came (swipe, keys, buttons), after
+    // the car was given them. A listener may remove itself while it is told.
+    enum class Command { Left, Right, Up, Down };
+    static int AddCommandListener(std::function<void(Command)> fn);
+    static void RemoveCommandListener(int id);
+
     void Left();
     void Right();
     void Up();
@@ -41,6 +49,7 @@ class ControllerManager : public kv::Component, public OwnInstance<ControllerMan
 
   private:
     void LaneCommand(int delta);
+    static void Tell(Command c);
     void ReadSwipe();
     void ReadKeys();
     static CarMovement* Car();

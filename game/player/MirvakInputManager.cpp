@@ -8,7 +8,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/player/MenuButton.h"
 #include "game/player/Touchable.h"
+#include "game/sound/GameSounds.h"
 
 bool MirvakInputManager::Enable = true;
 bool MirvakInputManager::itemsLocked = false;
@@ -108,6 +110,7 @@ void MirvakInputManager::Touch(const kv::Vec3& p) {
         return;
     }
     t->OnTouch(p);
+    if (dynamic_cast<MenuButton*>(t)) GameSounds::Play(SoundId::UiClick);
     OnItemClicked();
 }
 

@@ -19,9 +19,7 @@ int Parametrs::CompareTo(const Parametrs& obj) const {
 void Parametrs::OnEnable() {
     IsMainMenu = LevelsManager::IsInMainMenu();
     if (kv::SceneObject* gfx = nitroGFX.get()) gfx->SetActive(false);
-    if (possesion)
-        if (LicensePlatesManager* plates = LicensePlatesManager::instance())
-            plates->GetPlatesForType(licensePlate);
+    if (possesion) LicensePlatesManager::GetPlatesForType(licensePlate);
 }
 
 void Parametrs::Start() {

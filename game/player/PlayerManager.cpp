@@ -18,6 +18,7 @@
 #include "game/garage/CarPaintChange.h"
 #include "game/garage/CarPrefabsContainer.h"
 #include "game/mobs/ChopperBehavior.h"
+#include "game/mobs/VehicleLooks.h"
 #include "game/modes/Achievements.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
@@ -395,6 +396,7 @@ kv::Routine PlayerManager::DestroyAndCreate() {
     SetCurveSpeed(0);
     SetGeneration(false);
     setKilled(true);
+    VehicleLooks::BurnWreck(player.get());
 
     kv::SceneObject* wreck = player.get();
     if (CarMovement* cm = carMovement()) {
@@ -458,6 +460,7 @@ kv::Routine PlayerManager::DestroyAtCareer() {
     SetCurveSpeed(0);
     SetGeneration(false);
     setKilled(true);
+    VehicleLooks::BurnWreck(player.get());
     if (CarMovement* cm = carMovement()) {
         cm->EndTurbo();
         cm->set_enabled(false);

@@ -17,6 +17,12 @@
 #include "game/ui/_Menu_LeveL_EventDispatcher.h"
 
 namespace {
+// Open save batches; a save point reached inside one waits for the outermost end.
+int g_batchDepth = 0;
+bool g_batchSaveDue = false;
+}  // namespace
+
+namespace {
 
 struct Profile {
     int cash = 0;
@@ -111,13 +117,15 @@ std::string CarKey(const char* stem, int car) {
 }
 
 void GrantPlates(LicensePlateEnum kind) {
-    if (LicensePlatesManager* m = LicensePlatesManager::instance()) m->GetPlatesForType(kind);
+    LicensePlatesManager::GetPlatesForType(kind);
 }
 
 }  // namespace
 
 void GameSettings::Restart() {
     g_started = false;
+    g_batchDepth = 0;
+    g_batchSaveDue = false;
     P();
 }
 
@@ -354,11 +362,33 @@ void WriteScore() {
 }
 
 // A commit that fails is logged by the store, which keeps the writes for its next save.
+// Inside a save batch the commit waits for the end of the batch, so that a purchase's charge
+// and grant reach the file together or not at all.
 void SavePoint() {
+    if (g_batchDepth > 0) {
+        g_batchSaveDue = true;
+        return;
+    }
     Store().Save();
 }
 
 }  // namespace
+
+void GameSettings::BeginSaveBatch() {
+    ++g_batchDepth;
+}
+
+bool GameSettings::EndSaveBatch() {
+    if (g_batchDepth == 0) return true;
+    if (--g_batchDepth > 0) return true;
+    bool due = g_batchSaveDue;
+    g_batchSaveDue = false;
+    return due ? Store().Save() : true;
+}
+
+bool GameSettings::InSaveBatch() {
+    return g_batchDepth > 0;
+}
 
 void GameSettings::Save() {
     Profile& p = P();
@@ -442,6 +472,7 @@ void GameSettings::reset() {
     Store().DeleteAll();
     // The profile in memory goes too, or the next save would write the old values back.
     Restart();
+    Achievements::Restart();
     SavePoint();
     if (kv::Engine* e = kv::Engine::CurrentOrNull()) e->LoadScene(LevelsManager::MainMenuName);
 }
@@ -573,7 +604,7 @@ int GameSettings::Stars_BestScore() {
 void GameSettings::Stars_BestScore(int value) {
     if (value <= Stars_BestScore()) return;
     Store().SetInt("ledstarall", value);
-    if (LicensePlatesManager* m = LicensePlatesManager::instance()) m->GetForStars(value);
+    LicensePlatesManager::GetForStars(value);
 }
 
 int GameSettings::korvane_fanpage_liked() {
@@ -616,7 +647,8 @@ void GameSettings::IsPaidUser(bool value) {
 }
 
 bool GameSettings::ShowAdverts() {
-    return true;
+    P();
+    return Store().GetInt(AdsRemovedKey, 0) != 1;
 }
 
 void GameSettings::ShowAdverts(bool value) {

@@ -107,6 +107,12 @@ class GameSettings {
     static void LoadLeaderBoards();
     static void saveLeaderBoards();
     static void reset();
+    // A save batch: every save point between Begin and the matching End commits once, at the
+    // outermost End, in one transaction (End returns whether that commit worked). Nested batches
+    // join the outer one.
+    static void BeginSaveBatch();
+    static bool EndSaveBatch();
+    static bool InSaveBatch();
 
     // Fuel.
     static void BuyGas();
@@ -140,6 +146,7 @@ class GameSettings {
     static void pellam_fanpage_liked(int value);
     static bool IsPaidUser();
     static void IsPaidUser(bool value);
+    // False once the player bought the removal of adverts: interstitials read this.
     static bool ShowAdverts();
     static void ShowAdverts(bool value);
     static int planeDefeatNumber();
@@ -168,4 +175,5 @@ class GameSettings {
     static constexpr const char* HealthKey = "health";
     static constexpr const char* KeysCounterKey = "HJKLOKJHMK";
     static constexpr const char* LastTimeForGasKey = "lastTimeForGas";
+    static constexpr const char* AdsRemovedKey = "ads_removed";
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/prefs/ServiceSettings.h"
+#include "game/profile/GameSettings.h"
 #include "game/services/LocalAdsProvider.h"
 
 namespace {
@@ -56,6 +57,8 @@ bool AdsScript::InterstitialReady() {
 void AdsScript::OfferAdvert() {
     State& s = S();
     IAdsProvider& p = Provider();
+    // A player who bought the removal of adverts sees none.
+    if (!GameSettings::ShowAdverts()) return;
     if (p.Showing() || s.shown >= s.maxPerSession || s.now - s.lastShown < s.minInterval) return;
     if (!p.InterstitialReady()) return;
     p.ShowInterstitial();

@@ -2,6 +2,7 @@
 
 #include "game/analytics/SWRVE_EventsManager.h"
 #include "game/profile/GameSettings.h"
+#include "game/shop/ShopController.h"
 #include "game/ui/GuiManager.h"
 
 bool FillGasButton::first_free_gas = false;
@@ -12,16 +13,22 @@ void FillGasButton::Get() {
 }
 
 void FillGasButton::OnTouch() {
-    if (first_free_gas || free) {
-        if (first_free_gas) SWRVE_EventsManager::GetFirstFreeGas();
+    if (first_free_gas) {
+        // Stays set for the rest of the process: the autopilot's runs and the refill offers
+        // rely on it until the free-tank flow decides when it ends.
+        SWRVE_EventsManager::GetFirstFreeGas();
         Get();
         return;
     }
-    if (GameSettings::Cash() < Price) {
+    if (free) {
+        Get();
+        return;
+    }
+    // The charge and the full tank are saved together: a crash cannot keep one without the other.
+    if (!ShopController::BuyWithCash(Price, [] { GameSettings::BuyGas(); })) {
         if (GuiManager* g = GuiManager::instance()) g->OpenWindow(g->needMoreGold.get(), previousMenu.get());
         return;
     }
     SWRVE_EventsManager::BuyGas();
-    Get();
-    GameSettings::Cash(GameSettings::Cash() - Price);
+    if (GuiManager* g = GuiManager::instance()) g->ContinueGameplay();
 }

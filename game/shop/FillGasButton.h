@@ -1,5 +1,5 @@
-// The gas-fill windows' refill button: free the first time and when `free`, else 500 cash (the
-// need-more-gold window opens when the player has less). The shop subsystem completes it.
+// The gas-fill windows' refill button: free the first time (once) and when `free`, else 500 cash
+// (the need-more-gold window opens when the player has less).
 #pragma once
 
 #include "engine/core/Object.h"

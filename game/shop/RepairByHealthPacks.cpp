@@ -18,5 +18,7 @@ void RepairByHealthPacks::OnTouch() {
     SWRVE_EventsManager::RepairAfterRoadblock();
     if (PlayerManager* p = PlayerManager::instance()) p->Respawn();
     GameSettings::health(GameSettings::health() - 1);
+    // Saved at once under both of the count's keys, or the next start would hand the pack back.
+    GameSettings::Save();
     if (g) g->ContinueGameplay();
 }

@@ -2,14 +2,29 @@
 
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
+#include "game/shop/GetPack.h"
+#include "game/shop/ShopController.h"
 #include "game/ui/GuiManager.h"
 
-void UpsellButtonInLevel::Consume() {
+void UpsellButtonInLevel::Grant() {
     if (type == UpsellType::SHILED) {
         GameSettings::shield(GameSettings::shield() + 1);
     } else if (type == UpsellType::NITRO) {
         if (PlayerManager* p = PlayerManager::instance()) p->Nitro.addNitro(10000);
     }
+}
+
+bool UpsellButtonInLevel::Full() const {
+    if (type == UpsellType::SHILED) return GameSettings::shield() >= GetPack::ShieldCap;
+    if (type == UpsellType::NITRO) {
+        PlayerManager* p = PlayerManager::instance();
+        return p && p->Nitro.getNitro() >= float(p->Nitro.boostCapacity);
+    }
+    return false;
+}
+
+void UpsellButtonInLevel::Consume() {
+    Grant();
     if (GuiManager* g = GuiManager::instance()) g->ContinueGameplay();
 }
 
@@ -21,14 +36,18 @@ void UpsellButtonInLevel::OnTouch() {
                           previousMenu.get());
         return;
     }
+    // A full store (or five shields) has nothing to sell: back to the road without a charge.
+    if (Full()) {
+        if (g) g->ContinueGameplay();
+        return;
+    }
     if (free) {
         Consume();
         return;
     }
-    if (GameSettings::Cash() < price) {
+    if (!ShopController::BuyWithCash(price, [this] { Grant(); })) {
         if (g) g->OpenWindow(g->needMoreGold.get(), previousMenu.get());
         return;
     }
-    Consume();
-    GameSettings::Cash(GameSettings::Cash() - price);
+    if (g) g->ContinueGameplay();
 }

@@ -1,6 +1,6 @@
 // The in-run upsell of the out-of-nitro and out-of-shields windows: a shield or a full nitro
-// store for cash (or free), or the way to the gold or health store. The shop subsystem
-// completes it.
+// store for cash (or free), or the way to the gold or health store. Nothing is charged when
+// there is no room for what it sells.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -17,6 +17,12 @@ class UpsellButtonInLevel : public MenuButton {
     int price = 500;
     UpsellType type = UpsellType::NITRO;
 
+    // Grants the goods and returns to play.
     void Consume();
+    // The store is full: nitro at the run's capacity, or shields at the cap of the menu's pack.
+    bool Full() const;
     void OnTouch() override;
+
+  private:
+    void Grant();
 };

@@ -1,8 +1,66 @@
 #include "game/ui/Allerts.h"
 
-void Allerts::speedAllert(float, const std::string&) {}
-void Allerts::ChestMultiplier() {}
-void Allerts::damageAllert() {}
-void Allerts::ClearAll() {}
-void Allerts::goldAllert() {}
-void Allerts::nitroAllert() {}
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "game/modes/Achievements.h"
+#include "game/player/PlayerManager.h"
+#include "game/profile/GameSettings.h"
+
+void Allerts::Show(const std::string& message, int p) {
+    _allert = message;
+    priority = p;
+    currentTime = ShowSeconds;
+}
+
+void Allerts::damageAllert() {
+    if (priority == 0) Show("DMG", priority);
+}
+void Allerts::bonusAllert() {
+    if (priority == 0) Show("BONUS", priority);
+}
+void Allerts::nitroAllert() {
+    if (priority == 666) Show("NITRO", priority);
+}
+void Allerts::goldAllert() {
+    if (priority == 666) Show("GOLD", priority);
+}
+void Allerts::customizeAllert(const std::string& message, int p) {
+    if (p >= priority) Show(message, p);
+}
+void Allerts::ChestMultiplier() {
+    if (priority <= 1) Show("Chests value x" + std::to_string(PlayerManager::Score::ChestMultiplier()), 1);
+}
+
+void Allerts::speedAllert(float speed, const std::string& extra) {
+    int shown = int(GameSettings::returnSpeedInUnits(speed));
+    if (shown == lastVelocity) return;
+    lastVelocity = shown;
+    if (priority <= 1) Show(std::to_string(shown) + extra, 1);
+    // The value the line shows, in the player's unit, is what the speed achievements compare.
+    Achievements::SpeedShown(shown);
+}
+
+void Allerts::ClearAll() {
+    locked = true;
+}
+
+void Allerts::OnEnable() {
+    start_position = transform().localPosition();
+    if (PlayerManager* pm = PlayerManager::instance()) pm->allerter = &gameObject();
+}
+
+std::string Allerts::Shown() const {
+    return locked || currentTime < 0 ? _clear : _allert;
+}
+
+void Allerts::Update() {
+    // The run state may come up after the line: it is told here then.
+    if (PlayerManager* pm = PlayerManager::instance(); pm && !pm->allerter) pm->allerter = &gameObject();
+    if (locked || currentTime < 0) {
+        priority = 0;
+    } else {
+        currentTime -= kv::Time::deltaTime();
+    }
+    if (!text) text = GetComponent<kv::TextMesh>();
+    if (kv::TextMesh* t = text.get()) t->setText(Shown());
+}

@@ -13,7 +13,8 @@ void BackButton::OnEnable() {
 }
 
 void BackButton::OnTouch() {
-    if (LevelsManager::IsInMainMenu()) {
+    // Going back is no choice worth an advertisement: the scene is asked without one.
+    if (LevelsManager::LoadedSceneIsMainMenu()) {
         if (MainMenuControler* m = MainMenuControler::instance()) m->Back();
         return;
     }

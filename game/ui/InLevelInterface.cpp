@@ -26,8 +26,11 @@
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
+#include "game/shop/PurchaseConfirm.h"
 #include "game/shop/RepairByHealthPacks.h"
+#include "game/shop/ShopButton.h"
 #include "game/shop/UpsellButtonInLevel.h"
+#include "game/ui/Allerts.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/ChangeMenu_ByActive.h"
 #include "game/ui/GameplayFlowButton.h"
@@ -35,6 +38,7 @@
 #include "game/ui/HudFuelBar.h"
 #include "game/ui/HudManager.h"
 #include "game/ui/MenuListener_InLevelText.h"
+#include "game/ui/MenuWidgets.h"
 #include "game/ui/PowerupButtons.h"
 #include "game/ui/RepairPanel_Listener.h"
 #include "game/ui/ScreenAnchor.h"
@@ -363,9 +367,10 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
     pause->type = GameplayFlowButtonType::Pause;
     b.Anchor(&pause->gameObject(), {1, 1}, {-0.9f, -0.9f});
 
-    // Speedometer with the health ring, bottom right.
+    // Speedometer with the health ring, bottom right, kept low and small enough to stay under
+    // the car's lanes (the car drives across the lower middle of the view).
     SceneObject* speedo = b.Node(h, "Speedometer");
-    b.Anchor(speedo, {1, -1}, {-2.05f, 2.3f});
+    b.Anchor(speedo, {1, -1}, {-1.75f, 1.85f})->baseScale = 0.8f;
     b.Draw(b.Node(speedo, "Dial", {0, 0, 0.05f}),
            Disc(1.5f, 48, {0.04f, 0.05f, 0.09f, 0.85f}, {0.1f, 0.12f, 0.18f, 0.85f}),
            Mat("Unlit/Transparent", Color::white()), 0);
@@ -400,21 +405,44 @@ SceneObject* BuildHud(Builder& b, SceneObject* root, GuiManager* gui, HudManager
     }
     hud->speedBar = bar;
 
+    // The alert line over the car: speed milestones, chest multipliers, messages of the run.
+    SceneObject* alert = b.Node(h, "AlertLine");
+    b.Anchor(alert, {0, 0}, {0, 1.2f});
+    kv::TextMesh* alertText =
+        b.Text(alert, "Text", "", {0, 0, 0}, 0.6f, kv::TextAnchor::MiddleCenter, Palette::Gold);
+    alert->AddComponent<Allerts>()->text = alertText;
+
+    // Warnings under the alert line: nearly out of fuel, or the car badly hurt.
+    SceneObject* warn = b.Node(h, "Warnings");
+    b.Anchor(warn, {0, 1}, {0, -1.5f});
+    auto* warnings = warn->AddComponent<Warnings>();
+    warnings->lowGasWarning =
+        &b.Text(warn, "LowGas", "LOW FUEL!", {0, 0, 0}, 0.5f, kv::TextAnchor::MiddleCenter, Palette::Gold)
+             ->gameObject();
+    warnings->healthWarning = &b.Text(warn, "Damage", "HEAVY DAMAGE!", {0, 0, 0}, 0.5f,
+                                      kv::TextAnchor::MiddleCenter, Palette::Health)
+                                   ->gameObject();
+
     // Steering buttons of the button scheme (they hide themselves in the swipe scheme).
     auto steer = [&](const char* name, const char* label, ButtonControlType type, Vec2 anchor, Vec2 offset,
                      Vec2 size, const Color& c) {
         auto* bc = b.Button<ButtonsControl>(h, name, label, {}, size, c, 0.5f);
         bc->_controlButtonType = type;
-        b.Anchor(&bc->gameObject(), anchor, offset);
+        return b.Anchor(&bc->gameObject(), anchor, offset);
     };
     steer("LeftButton", "<", ButtonControlType::LEFT, {-1, -1}, {1.2f, 1.2f}, {1.7f, 1.7f},
           {0.18f, 0.22f, 0.32f, 0.8f});
     steer("RightButton", ">", ButtonControlType::RIGHT, {-1, -1}, {3.15f, 1.2f}, {1.7f, 1.7f},
           {0.18f, 0.22f, 0.32f, 0.8f});
-    steer("BoostButton", "NITRO", ButtonControlType::BOOST, {1, -1}, {-5.1f, 1.1f}, {1.8f, 1.3f},
-          {0.15f, 0.4f, 0.85f, 0.85f});
-    steer("RepairButton", "FIX", ButtonControlType::HP, {1, -1}, {-5.1f, 2.65f}, {1.8f, 1.1f},
-          {0.75f, 0.15f, 0.2f, 0.85f});
+    // Nitro and repair side by side along the bottom edge, left of the speedometer.
+    // Upright, there is no room between the steering buttons and the speedometer: the two stand
+    // above the steering and power-up buttons instead.
+    steer("BoostButton", "NITRO", ButtonControlType::BOOST, {1, -1}, {-4.5f, 0.9f}, {1.8f, 1.2f},
+          {0.15f, 0.4f, 0.85f, 0.85f})
+        ->SetPortrait({-1, -1}, {3.15f, 4.75f});
+    steer("RepairButton", "FIX", ButtonControlType::HP, {1, -1}, {-6.5f, 0.9f}, {1.6f, 1.2f},
+          {0.75f, 0.15f, 0.2f, 0.85f})
+        ->SetPortrait({-1, -1}, {1.2f, 4.75f});
     return h;
 }
 
@@ -428,6 +456,27 @@ SceneObject* BuildOnHideHud(Builder& b, SceneObject* root) {
               kv::TextAnchor::MiddleCenter, Palette::Gold);
     strip->SetActive(false);
     return strip;
+}
+
+// The tutorial's card under the top of the HUD, with an arrow per step that pulses while it waits.
+void BuildTutorialOverlay(Builder& b, SceneObject* node) {
+    auto* tutorial = node->AddComponent<Tutorial>();
+    SceneObject* card = b.Panel(node, "Card", {0, 0, 0.3f}, {9.6f, 1.9f}, Palette::Panel, 0.35f);
+    ScreenAnchor* at = b.Anchor(card, {0, 1}, {0, -2.75f}, 9.8f);
+    // Below the counters, which take the top of a narrow screen.
+    at->SetPortrait({0, 1}, {0, -5.1f});
+    b.Panel(card, "Rim", {0, 0, 0.02f}, {9.8f, 2.1f}, Palette::WindowRim, 0.4f, -1);
+    tutorial->caption = b.Text(card, "Caption", "", {0.6f, 0.3f, -0.05f}, 0.4f);
+    tutorial->hint =
+        b.Text(card, "Hint", "", {0.6f, -0.45f, -0.05f}, 0.28f, kv::TextAnchor::MiddleCenter, Palette::Muted);
+    for (const char* arrow : {"\u2190 \u2192", "\u2191", "\u2193"}) {
+        SceneObject* a = b.Node(card, "Arrow", {-4.0f, 0, -0.05f});
+        b.Text(a, "Glyph", arrow, {0, 0, 0}, 0.8f, kv::TextAnchor::MiddleCenter, Palette::Gold);
+        a->SetActive(false);
+        tutorial->stepObjects.push_back(a);
+    }
+    card->SetActive(false);
+    tutorial->tutorialObjects.push_back(card);
 }
 
 constexpr Vec2 kButton{3.6f, 1.0f};
@@ -454,18 +503,36 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
     };
     const Vec3 left{-2.1f, kRow, 0}, right{2.1f, kRow, 0}, centre{0, kRow, 0};
 
+    // A row of real-money products: title, what it gives and the store's price.
+    auto products = [&](SceneObject* w, std::initializer_list<const char*> ids, const Color& c) {
+        float x = -3.0f;
+        for (const char* id : ids) {
+            auto* sb = b.Button<ShopButton>(w, std::string("Buy_") + id, "", {x, -0.3f, 0}, {2.8f, 1.6f},
+                                            Palette::Neutral);
+            sb->shopItem.remoteName = id;
+            sb->shopItem.title = b.Text(&sb->gameObject(), "Title", "", {0, 0.45f, -0.05f}, 0.27f);
+            sb->shopItem.valueText = b.Text(&sb->gameObject(), "Value", "", {0, 0, -0.05f}, 0.36f,
+                                            kv::TextAnchor::MiddleCenter, c);
+            sb->shopItem.priceText = b.Text(&sb->gameObject(), "Price", "", {0, -0.45f, -0.05f}, 0.3f,
+                                            kv::TextAnchor::MiddleCenter, Palette::Muted);
+            x += 3.0f;
+        }
+    };
+
     // The stores first: other windows lead to them.
     auto gold = MakeWindow(b, ws, "MoreGold", "GOLD STORE", Palette::Gold);
     gui->moreGold = gold.root;
-    body(gold.root, "Gold buys fuel, nitro and repairs on the road.");
-    b.Counter(gold.root, "Cash", TextType::ON_HIDE_HUD_TOTAL_SCORE, {0, 0.2f, 0}, 0.6f,
+    body(gold.root, "Gold buys fuel, nitro and repairs on the road.", 1.6f);
+    b.Counter(gold.root, "Cash", TextType::ON_HIDE_HUD_TOTAL_SCORE, {0, 0.95f, 0}, 0.5f,
               kv::TextAnchor::MiddleCenter, Palette::Gold);
+    products(gold.root, {"v1_pocket_change", "v1_gold_stack", "v1_trunk_full_of_gold"}, Palette::Gold);
     back(gold.root, "BACK", centre, false, false);
 
     auto health = MakeWindow(b, ws, "MoreHealth", "HEALTH STORE", Palette::Health);
     gui->moreHealth = health.root;
-    body(health.root, "A health pack repairs your car, even after a crash.");
-    b.Counter(health.root, "Packs", TextType::HEALTH_LONG_TEXT, {0, 0.2f, 0}, 0.6f);
+    body(health.root, "A health pack repairs your car, even after a crash.", 1.6f);
+    b.Counter(health.root, "Packs", TextType::HEALTH_LONG_TEXT, {0, 0.95f, 0}, 0.5f);
+    products(health.root, {"hp_1", "hp_2", "hp_3"}, Palette::Health);
     back(health.root, "BACK", centre, false, false);
 
     auto pause = MakeWindow(b, ws, "PauseMenu", "PAUSED");
@@ -595,6 +662,11 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
 
     // Shown by the manager; hidden until then.
     for (kv::Transform* t : ws->transform().children()) t->gameObject().SetActive(false);
+
+    // The store's confirm sheet, over every window.
+    SceneObject* confirm = b.Node(root, "PurchaseConfirm", {0, 0, -0.4f});
+    b.Anchor(confirm, {0, 0}, {0, -0.3f}, 9.8f);
+    confirm->AddComponent<PurchaseConfirm>();
 }
 
 }  // namespace
@@ -673,7 +745,7 @@ kv::SceneObject* Build(kv::Engine& engine) {
     auto* gui = root->AddComponent<GuiManager>();
 
     SceneObject* tut = b.Node(root, "Tutorial");
-    tut->AddComponent<Tutorial>();
+    BuildTutorialOverlay(b, tut);
     gui->tutorial = tut;
 
     SceneObject* hudRoot = BuildHud(b, root, gui, hud);

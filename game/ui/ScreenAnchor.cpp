@@ -20,7 +20,9 @@ void ScreenAnchor::Apply() {
     if (fitWidth > 0) s = std::min(s, 2 * halfW * 0.96f / fitWidth);
     kv::Transform& t = transform();
     kv::Vec3 p = t.localPosition();
-    t.setLocalPosition({anchor.x * halfW + offset.x * s, anchor.y * halfH + offset.y * s, p.z});
+    const bool portrait = portraitPlacement && aspect < 1;
+    const kv::Vec2 a = portrait ? portraitAnchor : anchor, o = portrait ? portraitOffset : offset;
+    t.setLocalPosition({a.x * halfW + o.x * s, a.y * halfH + o.y * s, p.z});
     float k = baseScale * s;
     t.setLocalScale({k, k, 1});
 }

@@ -15,9 +15,19 @@ class ScreenAnchor : public kv::Component {
   public:
     kv::Vec2 anchor{0, 0};
     kv::Vec2 offset{0, 0};  // interface units at full scale
-    float fitWidth = 0;     // the width the element needs; it shrinks to fit a narrower view
+    float fitWidth = 0;  // the width the element needs; it shrinks to fit a narrower view
     float baseScale = 1;
     kv::Handle<kv::Camera> view;  // the interface camera
+    // Where the element goes instead on a screen taller than wide, when it has a place of its
+    // own there (a phone held upright has room below the car and none across the top).
+    bool portraitPlacement = false;
+    kv::Vec2 portraitAnchor{0, 0};
+    kv::Vec2 portraitOffset{0, 0};
+    void SetPortrait(kv::Vec2 a, kv::Vec2 o) {
+        portraitPlacement = true;
+        portraitAnchor = a;
+        portraitOffset = o;
+    }
 
     // The interface's scale for a view of this half width (full on a 16:9 landscape screen).
     static float UiScale(float halfWidth);

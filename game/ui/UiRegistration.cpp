@@ -5,7 +5,6 @@
 #include "game/modes/TimeCountDigitInst.h"
 #include "game/modes/TimeManager.h"
 #include "game/modes/TotalGamesTimer.h"
-#include "game/modes/Tutorial.h"
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
@@ -20,6 +19,7 @@
 #include "game/ui/HudManager.h"
 #include "game/ui/InLevelInterface.h"
 #include "game/ui/MenuListener_InLevelText.h"
+#include "game/ui/MenuRegistration.h"
 #include "game/ui/Menu_Event_Listener.h"
 #include "game/ui/RepairPanel_Listener.h"
 #include "game/ui/ScreenAnchor.h"
@@ -136,6 +136,9 @@ void RegisterUiComponents() {
         .Field("offset", &ScreenAnchor::offset)
         .Field("fitWidth", &ScreenAnchor::fitWidth)
         .Field("baseScale", &ScreenAnchor::baseScale)
+        .Field("portraitPlacement", &ScreenAnchor::portraitPlacement)
+        .Field("portraitAnchor", &ScreenAnchor::portraitAnchor)
+        .Field("portraitOffset", &ScreenAnchor::portraitOffset)
         .Field("view", &ScreenAnchor::view);
     ComponentRegistry::Register<HudFuelBar>("HudFuelBar")
         .Field("fill", &HudFuelBar::fill)
@@ -192,9 +195,10 @@ void RegisterUiComponents() {
         .Field("run", &TimeCountDigitInst::run)
         .Field("_lerp", &TimeCountDigitInst::_lerp);
     ComponentRegistry::Register<TotalGamesTimer>("TotalGamesTimer").Field("timer", &TotalGamesTimer::timer);
-    ComponentRegistry::Register<Tutorial>("Tutorial").Field("tutorialObjects", &Tutorial::tutorialObjects);
+    RegisterMenuComponents();
 }
 
 void InstallUiContent(kv::Engine& engine) {
     InLevelInterface::Install(engine);
+    InstallMenuContent(engine);
 }

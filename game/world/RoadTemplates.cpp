@@ -1,6 +1,8 @@
 #include "game/world/RoadTemplates.h"
 
+#include <cmath>
 #include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
 #include "engine/content/SceneLoader.h"
@@ -61,9 +63,18 @@ void LaneArrow(kv::MeshBuilder& b, int lane, float z) {
     const float x = CarMovement::TrackToX(lane);
     const float dir = lane >= 2 ? 1.f : -1.f;
     const Color paint{0.92f, 0.92f, 0.88f};
-    b.AddBox({x, 0.012f, z}, {0.18f, 0.01f, 2.2f}, paint);
-    b.AddBox({x - 0.22f, 0.012f, z + dir * 0.95f}, {0.5f, 0.01f, 0.16f}, paint);
-    b.AddBox({x + 0.22f, 0.012f, z + dir * 0.95f}, {0.5f, 0.01f, 0.16f}, paint);
+    static const auto unit = kv::Mesh::Box({1, 1, 1});
+    b.AddBox({x, 0.012f, z - dir * 0.3f}, {0.18f, 0.01f, 1.8f}, paint);
+    // The head: two strokes slanting back from the tip, so it reads as an arrow and not as a
+    // bar across the lane.
+    for (float side : {-1.f, 1.f}) {
+        const Vec3 tip{x, 0.012f, z + dir * 1.1f};
+        const Vec3 mid = tip + Vec3(side * 0.3f, 0, -dir * 0.45f);
+        kv::Mat4 m = glm::translate(kv::Mat4(1.f), mid) *
+                     glm::rotate(kv::Mat4(1.f), std::atan2(side * 0.3f, -dir * 0.45f), Vec3(0, 1, 0)) *
+                     glm::scale(kv::Mat4(1.f), Vec3(0.16f, 0.01f, 1.1f));
+        b.Add(*unit, m, paint);
+    }
 }
 
 void Markings(kv::MeshBuilder& b, int variant) {

@@ -1,5 +1,6 @@
-// The real executable, headless with the autopilot: the run goes on for minutes, traffic spawns
-// and is dodged, the profile is written, and a seed replays the run exactly.
+// The real executable, headless with the autopilot: it starts in the main menu, chooses a level
+// there, plays for minutes (traffic spawns and is dodged), comes back through the post-run screens
+// and plays again; the profile is written, and a seed replays the whole ten minutes exactly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -73,14 +74,21 @@ fs::path TempDir(const std::string& name) {
 }
 }  // namespace
 
-TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
-    const std::string args = "--headless --autoplay --seed 7 --seconds 600";
+TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
+    // The autopilot leaves a run through the pause menu after five minutes of driving, so ten
+    // minutes from the menu hold at least two runs.
+    const std::string args = "--headless --autoplay --seed 8 --seconds 600";
     fs::path a = TempDir("a"), b = TempDir("b");
     Result r1 = RunKorvane(args, a);
     ASSERT_EQ(r1.exitCode, 0) << r1.stdoutText;
     ASSERT_TRUE(r1.summary.is_object()) << r1.stdoutText;
     const auto& s = r1.summary;
     EXPECT_GE(s["game_seconds"].get<double>(), 599.0);
+    // Runs chosen in the menu: more than one, each named by its level.
+    EXPECT_GE(s["runs"].get<int>(), 2);
+    ASSERT_EQ(s["levels_played"].size(), s["runs"].get<size_t>());
+    for (const auto& l : s["levels_played"])
+        EXPECT_EQ(l.get<std::string>().rfind("level_endless_", 0), 0u) << l;
     EXPECT_GT(s["distance"].get<double>(), 10000.0);
     EXPECT_GT(s["trucks_spawned"].get<long long>(), 50);
     // The car earns its score from chests.
@@ -90,13 +98,25 @@ TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
     EXPECT_GT(s["top_speed_kmh"].get<double>(), 150.0);
     EXPECT_TRUE(s["profile_written"].get<bool>());
     EXPECT_EQ(s["log_errors"].get<int>(), 0);
+    EXPECT_TRUE(s["items_bought"].is_array());
+    EXPECT_GE(s["cash_spent"].get<long long>(), 0);
     EXPECT_TRUE(fs::exists(a / "prefs.db"));
     EXPECT_NE(r1.stdoutText.find("korvane: level="), std::string::npos);
+    // A fresh profile starts at the splash, drives a first run with the tutorial from the menu and
+    // comes back to the menu.
+    std::vector<std::string> scenes = s["scenes"].get<std::vector<std::string>>();
+    ASSERT_GE(scenes.size(), 5u);
+    EXPECT_EQ(
+        std::vector<std::string>(scenes.begin(), scenes.begin() + 5),
+        (std::vector<std::string>{"splash", "main_menu", "loadingScene", "level_fast_road", "main_menu"}));
+    EXPECT_TRUE(s["tutorial_shown"].get<bool>());
+    EXPECT_TRUE(s["achievements"].is_array());
 
     // The run's events wait in the outbox; the second run sends its own to a local collector
     // (when python3 is there to be one) and leaves none behind.
     EXPECT_GT(s["analytics_events"].get<long long>(), 5);
-    EXPECT_EQ(OutboxRows(a / "prefs.db"), s["analytics_events"].get<long long>());
+    // A finished run also leaves attribute and currency rows beside its events.
+    EXPECT_GE(OutboxRows(a / "prefs.db"), s["analytics_events"].get<long long>());
     FILE* collector = nullptr;
     int collectorPid = 0;
     if (std::system("python3 -c 'import http.server' >/dev/null 2>&1") == 0) {
@@ -129,6 +149,15 @@ TEST(HeadlessRun, TenMinutesOfAutoplayAreReproducible) {
     fs::remove_all(b);
 }
 
+TEST(HeadlessRun, ALevelFlagStartsThatLevelDirectly) {
+    fs::path d = TempDir("level");
+    Result r = RunKorvane("--headless --autoplay --level career:1 --seed 3 --seconds 5", d);
+    ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+    EXPECT_EQ(r.summary["runs"].get<int>(), 1);
+    EXPECT_EQ(r.summary["levels_played"], nlohmann::json::array({"level_career_1"}));
+    fs::remove_all(d);
+}
+
 // A profile grows over many runs (fuel used up, the free tank had, no cash): every run on it must
 // still play its time, whatever window the profile leads to.
 TEST(HeadlessRun, TenRunsInARowOnOneDataFolderEachReachTheirSeconds) {
@@ -142,6 +171,59 @@ TEST(HeadlessRun, TenRunsInARowOnOneDataFolderEachReachTheirSeconds) {
         EXPECT_EQ(r.summary["log_errors"].get<int>(), 0) << "run " << run << ":\n" << LoggedErrors(d);
         if (HasFailure()) break;
     }
+    fs::remove_all(d);
+}
+
+namespace {
+int StoredInt(const fs::path& db, const char* key) {
+    sqlite3* h = nullptr;
+    int v = -1;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return v;
+}
+
+void StoreInt(const fs::path& db, const char* key, int value) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, value);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+}  // namespace
+
+// A profile with savings: the autopilot spends them in the shop before driving, on abilities and
+// packs, keeps the price of a tank, and the summary lists what it bought.
+TEST(HeadlessRun, TheAutopilotSpendsItsSavingsInTheShop) {
+    fs::path d = TempDir("shop");
+    ASSERT_EQ(RunKorvane("--headless --autoplay --seed 11 --seconds 2", d).exitCode, 0);
+    const fs::path db = d / "prefs.db";
+    StoreInt(db, "totalScore", 20000);
+    Result r = RunKorvane("--headless --autoplay --seed 11 --seconds 20", d);
+    ASSERT_EQ(r.exitCode, 0) << r.stdoutText;
+    ASSERT_TRUE(r.summary.is_object());
+    const auto& items = r.summary["items_bought"];
+    ASSERT_TRUE(items.is_array());
+    EXPECT_GE(items.size(), 3u) << r.summary.dump();
+    long long spent = r.summary["cash_spent"].get<long long>();
+    EXPECT_GT(spent, 0);
+    int cash = StoredInt(db, "totalScore");
+    EXPECT_GE(cash, 500) << "the price of a tank stays";
+    // What is left is the savings less what was spent, plus the run's cash and the menu's rewards.
+    EXPECT_GE(cash, 20000 - spent);
+    EXPECT_LE(cash, 20000 - spent + r.summary["cash_earned"].get<long long>() + 1000);
+    EXPECT_GT(StoredInt(db, "NITRO CAPACITYabilities"), 0);
+    EXPECT_EQ(r.summary["log_errors"].get<int>(), 0);
     fs::remove_all(d);
 }
 

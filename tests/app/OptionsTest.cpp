@@ -14,11 +14,12 @@ bool Parse(std::vector<const char*> args, Options& o, std::string& err) {
 TEST(Options, ReadsEveryFlag) {
     Options o;
     std::string err;
-    ASSERT_TRUE(Parse({"--headless",     "--autoplay", "--seed",       "42",     "--frames",   "100",
-                       "--seconds",      "2.5",        "--fixed-dt",   "0.02",   "--level",    "career:1",
-                       "--data-dir",     "/tmp/x",     "--screenshot", "a.png",  "--at-frame", "7",
-                       "--summary-json", "s.json",     "--size",       "640x360"},
-                      o, err))
+    ASSERT_TRUE(
+        Parse({"--headless",     "--autoplay", "--seed",       "42",      "--frames",       "100",
+               "--seconds",      "2.5",        "--fixed-dt",   "0.02",    "--level",        "career:1",
+               "--data-dir",     "/tmp/x",     "--screenshot", "a.png",   "--at-frame",     "7",
+               "--summary-json", "s.json",     "--size",       "640x360", "--record-audio", "r.wav"},
+              o, err))
         << err;
     EXPECT_TRUE(o.headless && o.autoplay);
     EXPECT_EQ(*o.seed, 42u);
@@ -28,6 +29,7 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o.level, "career:1");
     EXPECT_EQ(o.atFrame, 7);
     EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.recordAudio, "r.wav");
 }
 
 TEST(Options, TakesTheEdgesOfEachRange) {

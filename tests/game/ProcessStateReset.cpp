@@ -10,14 +10,20 @@
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/Missile.h"
 #include "game/mobs/MobManager.h"
+#include "game/modes/Achievements.h"
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/LoadLevelAsynchronic.h"
+#include "game/modes/SPLASH.h"
 #include "game/modes/TimeManager.h"
 #include "game/player/ButtonsControl.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/DateTime.h"
 #include "game/profile/ResourcesManager.h"
+#include "game/shop/FillGasButton.h"
+#include "game/shop/MorePacks.h"
+#include "game/shop/ShopController.h"
+#include "game/shop/ShopScreens.h"
 #include "game/services/ServicesRuntime.h"
 #include "game/ui/GuiManager.h"
 #include "game/ui/PadMenuFocus.h"
@@ -28,6 +34,9 @@ void ResetProcessState() {
     LevelsManager::CurrentMode() = LevelMode::Endless();
     LevelsManager::last_level() = nullptr;
     LoadLevelAsynchronic::progress() = 0;
+    SPLASH::progress() = 0;
+    // Awards held in memory go; what the store holds (nothing, between tests) comes back.
+    Achievements::Restart();
     PlayerManager::Score::ClearScore();
     PlayerManager::ClearInstance();
     MobManager::ClearInstance();
@@ -40,6 +49,10 @@ void ResetProcessState() {
     kv::Input::Reset();
     PadMenuFocus::Reset();
     ResetWallClock();
+    ShopController::Reset();
+    ShopScreens::Reset();
+    MorePacks::ClearFlags();
+    FillGasButton::first_free_gas = false;
     AnalyticsRuntime::Reset();
     ServicesRuntime::Reset();
 }

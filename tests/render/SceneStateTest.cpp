@@ -206,7 +206,7 @@ TEST(MaterialTest, PropertiesDefaultsAndGlobals) {
     EXPECT_EQ(Material("Particles/Additive").blendMode(), BlendMode::Additive);
 
     // Every curving shader name is known and found among the loaded materials.
-    ASSERT_EQ(Shader::CurvedShaderNames().size(), 6u);
+    ASSERT_EQ(Shader::CurvedShaderNames().size(), 8u);
     for (const auto& n : Shader::CurvedShaderNames()) EXPECT_NE(Shader::Find(n), nullptr) << n;
     auto all = Material::AllLoaded();
     EXPECT_NE(std::find(all.begin(), all.end(), &later), all.end());

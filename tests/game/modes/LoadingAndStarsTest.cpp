@@ -7,12 +7,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/modes/LevelsFixture.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/LoadLevelAsynchronic.h"
-#include "game/modes/MenuQuickStart.h"
 #include "game/modes/StarsHardness.h"
 #include "game/player/PlayerManager.h"
-#include "game/modes/LevelsFixture.h"
 
 namespace {
 
@@ -56,31 +55,6 @@ TEST_F(LoadingTest, AMissingLevelSceneKeepsTheLoadingScene) {
     for (int i = 0; i < 10; ++i) engine.Tick(1.f / 60);
     EXPECT_EQ(engine.activeSceneName(), "loadingScene");
     EXPECT_GE(kv::Log::ErrorCount(), 1);
-}
-
-TEST_F(LoadingTest, StandInMenuChoosesAMissionAndDrivesIt) {
-    kv::Engine engine;
-    engine.AddModule(std::make_unique<kv::InputModule>());
-    kv::Input::Reset();
-    MenuQuickStart* menu = nullptr;
-    engine.RegisterScene("main_menu", [&](kv::Engine& e, kv::Scene&) {
-        menu = e.CreateObject("Play")->AddComponent<MenuQuickStart>();
-        return true;
-    });
-    engine.RegisterScene("loadingScene", [](kv::Engine&, kv::Scene&) { return true; });
-    ASSERT_TRUE(engine.LoadSceneNow("main_menu"));
-    engine.Tick(1.f / 60);
-    kv::Input::InjectKey(kv::KeyCode::Alpha5, true);
-    engine.Tick(1.f / 60);
-    kv::Input::InjectKey(kv::KeyCode::Alpha5, false);
-    EXPECT_EQ(LevelsManager::currentLevel(), LevelsManager::Find(Level::LevelType::career, 1));
-    EXPECT_EQ(engine.activeSceneName(), "main_menu");  // choosing is not driving
-    kv::Input::InjectKey(kv::KeyCode::Return, true);
-    engine.Tick(1.f / 60);
-    kv::Input::InjectKey(kv::KeyCode::Return, false);
-    EXPECT_EQ(engine.activeSceneName(), "loadingScene");
-    EXPECT_EQ(LevelsManager::last_level(), LevelsManager::Find(Level::LevelType::career, 1));
-    kv::Input::Reset();
 }
 
 // The star display as every level places it.

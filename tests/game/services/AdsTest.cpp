@@ -5,15 +5,18 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/ServiceSettings.h"
 #include "engine/render/Camera.h"
 #include "game/analytics/AnalyticsFixture.h"
 #include "game/player/MirvakInputManager.h"
+#include "game/profile/GameSettings.h"
 #include "game/services/AdsScript.h"
 #include "game/services/AdvertRandom.h"
 #include "game/services/CallBacks.h"
 #include "game/services/LocalAdsProvider.h"
 #include "game/services/ServicesRuntime.h"
+#include "game/shop/ShopController.h"
 
 namespace {
 
@@ -61,6 +64,17 @@ TEST_F(AdsTest, APlaceholderStopsTheRunSkipsAfterFiveSecondsAndPutsBackWhatItFou
     EXPECT_EQ(engine.Find("placeholder advert"), nullptr);
     EXPECT_EQ(kv::Time::timeScale(), 1);
     EXPECT_TRUE(MirvakInputManager::Enable);
+}
+
+TEST_F(AdsTest, NoInterstitialAfterTheRemovalOfAdvertsWasBought) {
+    AdsScript::Tick(1000);
+    ASSERT_TRUE(ShopController::Fulfil("order-ads", "remove_ads"));
+    AdsScript::OfferAdvert();
+    EXPECT_FALSE(ads.Showing());
+    EXPECT_EQ(AdsScript::ShownThisSession(), 0);
+    kv::PrefsStore::Instance().DeleteKey(GameSettings::AdsRemovedKey);
+    AdsScript::OfferAdvert();
+    EXPECT_TRUE(ads.Showing());
 }
 
 TEST_F(AdsTest, InterstitialsKeepToTheFrequencyCap) {

@@ -16,6 +16,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/shop/RepairByHealthPacks.h"
+#include "game/shop/UpsellButtonInLevel.h"
 #include "game/ui/GuiManager.h"
 #include "prefs/TempDir.h"
 
@@ -63,6 +64,56 @@ TEST(InterfaceInLevel, WreckOpensSaveMeAndARepairDrivesOn) {
         EXPECT_FALSE(gui->saveMe->activeSelf());
         EXPECT_TRUE(PlayerManager::instance()->IsAlive());
         EXPECT_FALSE(PlayerManager::instance()->killed());
+    }
+    kv::Time::setTimeScale(1);
+    kv::PrefsStore::Instance().CloseWithoutSaving();
+}
+
+// The out-of-nitro window sells a full store for 500 gold: never when the store is already full,
+// and the charge is saved with the purchase.
+TEST(InterfaceInLevel, TheNitroUpsellChargesOnlyForRoomInTheStore) {
+    kv::test::TempDir dir;
+    ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
+    GameSettings::Restart();
+    kv::Input::Reset();
+    RegisterGameComponents();
+    {
+        kv::Engine engine;
+        engine.AddModule(std::make_unique<kv::InputModule>());
+        engine.AddModule(std::make_unique<kv::PhysicsModule>());
+        engine.AddModule(std::make_unique<kv::RenderModule>());
+        kv::Screen::SetSize(1280, 720);
+        InstallGameContent(engine);
+        kv::content::InstallSceneResolver(engine);
+        kv::Random::InitState(11);
+        ASSERT_TRUE(engine.LoadSceneNow("level_fast_road"));
+        for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60);
+        GuiManager* gui = GuiManager::instance();
+        PlayerManager* pm = PlayerManager::instance();
+        ASSERT_NE(gui, nullptr);
+        ASSERT_NE(pm, nullptr);
+        auto* upsell = gui->nitro->GetComponentInChildren<UpsellButtonInLevel>(true);
+        ASSERT_NE(upsell, nullptr);
+
+        GameSettings::Cash(1200);
+        pm->Nitro.clearNitro();
+        gui->NitroOut();
+        upsell->OnTouch();
+        EXPECT_FLOAT_EQ(pm->Nitro.getNitro(), float(pm->Nitro.boostCapacity));
+        EXPECT_EQ(GameSettings::Cash(), 700);
+        EXPECT_EQ(kv::Time::timeScale(), 1.f);
+
+        gui->NitroOut();
+        upsell->OnTouch();
+        EXPECT_EQ(GameSettings::Cash(), 700) << "a full store is not sold again";
+
+        GameSettings::Cash(200);
+        pm->Nitro.clearNitro();
+        gui->NitroOut();
+        upsell->OnTouch();
+        EXPECT_TRUE(gui->needMoreGold->activeSelf());
+        EXPECT_EQ(GameSettings::Cash(), 200);
+        EXPECT_EQ(kv::PrefsStore::Instance().GetInt("totalScore", -1), 700) << "saved with the purchase";
     }
     kv::Time::setTimeScale(1);
     kv::PrefsStore::Instance().CloseWithoutSaving();

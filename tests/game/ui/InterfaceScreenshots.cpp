@@ -23,6 +23,8 @@
 #include "engine/render/Screenshot.h"
 #include "game/GameRegistration.h"
 #include "game/modes/TimeManager.h"
+#include "game/player/CarMovement.h"
+#include "game/player/Parametrs.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/ui/GuiManager.h"
@@ -80,6 +82,88 @@ TEST(InterfaceScreenshots, HudPauseAndSaveMe) {
                 s.open(*g);
             }
             for (int i = 0; i < 40; ++i) engine.Tick(1.f / 60);
+            std::string path = (std::filesystem::path(outDir) / s.file).string();
+            EXPECT_TRUE(kv::RenderSceneToPng(engine, path, s.width, s.height)) << path;
+        }
+        kv::Time::setTimeScale(1);
+        kv::PrefsStore::Instance().CloseWithoutSaving();
+    }
+}
+
+// The road's looks: every level at speed, a nitro burst and a burning wreck, each with the same
+// seed. Same switch as above (KORVANE_SCREENSHOT_DIR).
+TEST(InterfaceScreenshots, LevelsNitroAndWreck) {
+    const char* outDir = std::getenv("KORVANE_SCREENSHOT_DIR");
+    if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
+    std::filesystem::create_directories(outDir);
+    struct Look {
+        const char* file;
+        const char* scene;
+        int width, height;
+        int framesBefore;
+        void (*act)();
+        int framesAfter;
+    };
+    auto nitro = [] {
+        PlayerManager* pm = PlayerManager::instance();
+        if (Parametrs* p = pm->parametrs()) p->TurnOffWidmo();
+        pm->Nitro.addNitro(50);
+        if (CarMovement* cm = pm->carMovement()) cm->StartTurbo();
+    };
+    auto wreck = [] {
+        PlayerManager* pm = PlayerManager::instance();
+        if (Parametrs* p = pm->parametrs()) p->TurnOffWidmo();
+        pm->setDamage(1);
+    };
+    const Look looks[] = {
+        {"level-fast-road-day.png", "level_fast_road", 1280, 720, 700, [] {}, 0},
+        {"level-night.png", "level_night", 1280, 720, 700, [] {}, 0},
+        {"level-storm-drains.png", "level_storm_drains", 1280, 720, 700, [] {}, 0},
+        {"level-road-66-sunset.png", "level_road_66", 1280, 720, 700, [] {}, 0},
+        {"nitro-burst.png", "level_fast_road", 1280, 720, 600, nitro, 25},
+        {"nitro-burst-night.png", "level_night", 1280, 720, 600, nitro, 25},
+        {"wreck.png", "level_fast_road", 1280, 720, 600, wreck, 20},
+        {"hud-portrait-1080x2340.png", "level_fast_road", 1080, 2340, 600, [] {}, 0},
+    };
+    for (const Look& s : looks) {
+        SCOPED_TRACE(s.file);
+        kv::test::TempDir dir;
+        ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
+        GameSettings::Restart();
+        GameSettings::gas(1.f);
+        kv::Input::Reset();
+        RegisterGameComponents();
+        kv::HeadlessContext ctx;
+        ASSERT_TRUE(ctx.Create(s.width, s.height));
+        {
+            kv::Engine engine;
+            engine.AddModule(std::make_unique<kv::InputModule>());
+            engine.AddModule(std::make_unique<kv::PhysicsModule>());
+            auto* render = engine.AddModule(std::make_unique<kv::RenderModule>(&ctx));
+            kv::Screen::SetSize(s.width, s.height);
+            InstallGameContent(engine);
+            kv::content::InstallSceneResolver(engine);
+            kv::Random::InitState(7);
+            ASSERT_TRUE(engine.LoadSceneNow(s.scene));
+            for (int i = 0; i < s.framesBefore; ++i) {
+                engine.Tick(1.f / 60);
+                render->Finish();
+                // The car drives through the traffic as a ghost until the picture's moment, so it
+                // is still going at speed then.
+                if (PlayerManager* pm = PlayerManager::instance(); pm && !pm->killed()) {
+                    pm->_damage = 0;
+                    if (Parametrs* p = pm->parametrs(); p && !p->widmo) p->TurnOnWidmo();
+                }
+            }
+            // Every picture but the wreck is of a car in one piece and in colour.
+            if (PlayerManager* pm = PlayerManager::instance())
+                if (Parametrs* p = pm->parametrs(); p && p->widmo) p->TurnOffWidmo();
+            s.act();
+            for (int i = 0; i < s.framesAfter; ++i) engine.Tick(1.f / 60);
+            // The wreck's picture is of the road: the save-me window that opens over it is shown
+            // in save-me.png.
+            if (GuiManager* g = GuiManager::instance(); g && g->saveMe) g->saveMe->SetActive(false);
+            engine.Tick(1.f / 60);
             std::string path = (std::filesystem::path(outDir) / s.file).string();
             EXPECT_TRUE(kv::RenderSceneToPng(engine, path, s.width, s.height)) << path;
         }

@@ -1,0 +1,105 @@
+#include "game/shop/ShopRegistration.h"
+
+#include "engine/core/Registry.h"
+#include "game/shop/AbillityPanel.h"
+#include "game/shop/FullHealthPackAdd.h"
+#include "game/shop/FullNitroAdd.h"
+#include "game/shop/GetPack.h"
+#include "game/shop/GoToStoreButtonInLevel.h"
+#include "game/shop/PackOffer.h"
+#include "game/shop/PurchaseConfirm.h"
+#include "game/shop/RewardUser.h"
+#include "game/shop/ShopButton.h"
+#include "game/shop/ShopMenu.h"
+#include "game/shop/StoreList.h"
+#include "game/shop/TimeShiftPackAdd.h"
+#include "game/shop/buyMB.h"
+
+using kv::ComponentRegistry;
+
+namespace {
+template <class B>
+kv::FieldTable<B> Button(const char* name) {
+    return ComponentRegistry::Register<B>(name)
+        .Field("Locked", static_cast<bool B::*>(&B::Locked))
+        .Field("mark", static_cast<bool B::*>(&B::mark))
+        .Field("activeMesh", static_cast<kv::Handle<kv::SceneObject> B::*>(&B::activeMesh));
+}
+}  // namespace
+
+void RegisterShopComponents() {
+    ComponentRegistry::RegisterEnum<ShopItem::Products>("ShopItem.Products",
+                                                        {{"SaveMe", ShopItem::Products::SaveMe},
+                                                         {"Gold", ShopItem::Products::Gold},
+                                                         {"Secret", ShopItem::Products::Secret},
+                                                         {"Double", ShopItem::Products::Double},
+                                                         {"HealthPack", ShopItem::Products::HealthPack}});
+    ComponentRegistry::RegisterEnum<PackTypeForCoins>("PackTypeForCoins",
+                                                      {{"BOOST", PackTypeForCoins::BOOST},
+                                                       {"GOOLD", PackTypeForCoins::GOOLD},
+                                                       {"HEALTH", PackTypeForCoins::HEALTH},
+                                                       {"SHIELD", PackTypeForCoins::SHIELD},
+                                                       {"BOOSTER_PACKS", PackTypeForCoins::BOOSTER_PACKS},
+                                                       {"SMARTEST_DEALS", PackTypeForCoins::SMARTEST_DEALS}});
+    ComponentRegistry::RegisterEnum<RewardType>("RewardType",
+                                                {{"CASH", RewardType::CASH}, {"HP", RewardType::HP}});
+    ComponentRegistry::RegisterStruct<ShopItem>("ShopItem")
+        .Field("product", &ShopItem::product)
+        .Field("remoteName", &ShopItem::remoteName)
+        .Field("valueText", &ShopItem::valueText)
+        .Field("priceText", &ShopItem::priceText)
+        .Field("promotionPriceText", &ShopItem::promotionPriceText)
+        .Field("promotionTimer", &ShopItem::promotionTimer)
+        .Field("title", &ShopItem::title)
+        .Field("checkValueTextNull", &ShopItem::checkValueTextNull)
+        .Field("checkTimerTextNull", &ShopItem::checkTimerTextNull);
+    Button<ShopButton>("ShopButton")
+        .Field("shopItem", &ShopButton::shopItem)
+        .Field("PureOffer", &ShopButton::PureOffer);
+    Button<GetPack>("GetPack").Field("type", &GetPack::type);
+    ComponentRegistry::Register<RewardUser>("RewardUser")
+        .Field("type", &RewardUser::type)
+        .Field("text", &RewardUser::text)
+        .Field("amount", &RewardUser::amount);
+    ComponentRegistry::Register<AbillityPanel>("AbillityPanel")
+        .Field("price", &AbillityPanel::price)
+        .Field("name", &AbillityPanel::name)
+        .Field("stringA", &AbillityPanel::stringA)
+        .Field("stringB", &AbillityPanel::stringB)
+        .Field("priceSymbol", &AbillityPanel::priceSymbol)
+        .Field("starsOn", &AbillityPanel::starsOn)
+        .Field("index", &AbillityPanel::index);
+    Button<BuyAbillity>("BuyAbillity").Field("_abillityPanel", &BuyAbillity::_abillityPanel);
+    ComponentRegistry::Register<ShopMenu>("ShopMenu")
+        .Field("levelStart", &ShopMenu::levelStart)
+        .Field("shop", &ShopMenu::shop)
+        .Field("abilities", &ShopMenu::abilities);
+    ComponentRegistry::RegisterEnum<GoToStoreButtonInLevel_Type>(
+        "GoToStoreButtonInLevel_Type",
+        {{"GOLD", GoToStoreButtonInLevel_Type::GOLD}, {"HP", GoToStoreButtonInLevel_Type::HP}});
+    Button<GoToStoreButtonInLevel>("GoToStoreButtonInLevel")
+        .Field("type", &GoToStoreButtonInLevel::type)
+        .Field("previousMenu", &GoToStoreButtonInLevel::previousMenu);
+    ComponentRegistry::Register<StoreList>("StoreList")
+        .Field("ButtonList", &StoreList::ButtonList)
+        .Field("AimEnd", &StoreList::AimEnd)
+        .Field("PreviousButton", &StoreList::PreviousButton)
+        .Field("NextButton", &StoreList::NextButton)
+        .Field("count", &StoreList::count);
+    Button<ArrowListStore>("ArrowListStore")
+        .Field("up", &ArrowListStore::up)
+        .Field("storeList", &ArrowListStore::storeList)
+        .Field("step", &ArrowListStore::step);
+    Button<buyMB>("buyMB").Field("price", &buyMB::price).Field("promotionPrice", &buyMB::promotionPrice);
+    Button<FullHealthBuyButton>("FullHealthBuyButton")
+        .Field("price", static_cast<int FullHealthBuyButton::*>(&FullHealthBuyButton::price));
+    Button<FullNitroBuyButton>("FullNitroBuyButton")
+        .Field("price", static_cast<int FullNitroBuyButton::*>(&FullNitroBuyButton::price));
+    Button<TimeShiftBuyButton>("TimeShiftBuyButton")
+        .Field("price", static_cast<int TimeShiftBuyButton::*>(&TimeShiftBuyButton::price));
+    ComponentRegistry::Register<PurchaseConfirm>("PurchaseConfirm");
+    Button<PurchaseConfirmButton>("PurchaseConfirmButton").Field("buy", &PurchaseConfirmButton::buy);
+    ComponentRegistry::Register<FullHealthPackAdd>("FullHealthPackAdd");
+    ComponentRegistry::Register<FullNitroAdd>("FullNitroAdd");
+    ComponentRegistry::Register<TimeShiftPackAdd>("TimeShiftPackAdd");
+}
