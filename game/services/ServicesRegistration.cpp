@@ -1,6 +1,7 @@
 #include "game/services/ServicesRegistration.h"
 
 #include "engine/core/Registry.h"
+#include "game/player/MenuButtonFields.h"
 #include "game/services/CallBacks.h"
 #include "game/services/FBButton.h"
 #include "game/services/GameServiceMgr.h"
@@ -9,16 +10,6 @@
 #include "game/services/submitRatings.h"
 
 using kv::ComponentRegistry;
-
-namespace {
-template <class B>
-kv::FieldTable<B> Button(const char* name) {
-    return ComponentRegistry::Register<B>(name)
-        .Field("Locked", static_cast<bool B::*>(&B::Locked))
-        .Field("mark", static_cast<bool B::*>(&B::mark))
-        .Field("activeMesh", static_cast<kv::Handle<kv::SceneObject> B::*>(&B::activeMesh));
-}
-}  // namespace
 
 void RegisterServicesComponents() {
     using V = WatchVideo::WatchVideoButton;
@@ -38,19 +29,20 @@ void RegisterServicesComponents() {
     ComponentRegistry::RegisterEnum<L>("LeaderboardsType", {{"SPEED", L::SPEED}, {"SCORE", L::SCORE}});
 
     ComponentRegistry::Register<CallBacks>("CallBacks");
-    Button<WatchVideo>("WatchVideo")
+    RegisterMenuButton<WatchVideo>("WatchVideo")
         .Field("type", &WatchVideo::type)
         .Field("PreviousWindow", &WatchVideo::PreviousWindow);
-    Button<FBButton>("FBButton")
+    RegisterMenuButton<FBButton>("FBButton")
         .Field("type", &FBButton::type)
         .Field("BeforeClickStuff", &FBButton::BeforeClickStuff)
         .Field("OnLoadingStuff", &FBButton::OnLoadingStuff)
         .Field("OnFaildStuff", &FBButton::OnFaildStuff)
         .Field("OnProcessingFinishedStuff", &FBButton::OnProcessingFinishedStuff)
         .Field("OnDisabledStuff", &FBButton::OnDisabledStuff);
-    Button<RecordRatings>("RecordRatings").Field("StarsGiven", &RecordRatings::StarsGiven);
-    Button<TwitterShare>("TwitterShare");
-    Button<ChartButton>("ChartButton").Field("area", &ChartButton::area);
-    Button<GameServiceLeaderboards>("GameServiceLeaderboards").Field("type", &GameServiceLeaderboards::type);
-    Button<GameServiceAchievments>("GameServiceAchievments");
+    RegisterMenuButton<RecordRatings>("RecordRatings").Field("StarsGiven", &RecordRatings::StarsGiven);
+    RegisterMenuButton<TwitterShare>("TwitterShare");
+    RegisterMenuButton<ChartButton>("ChartButton").Field("area", &ChartButton::area);
+    RegisterMenuButton<GameServiceLeaderboards>("GameServiceLeaderboards")
+        .Field("type", &GameServiceLeaderboards::type);
+    RegisterMenuButton<GameServiceAchievments>("GameServiceAchievments");
 }

@@ -1,6 +1,7 @@
 #include "game/shop/ShopRegistration.h"
 
 #include "engine/core/Registry.h"
+#include "game/player/MenuButtonFields.h"
 #include "game/shop/AbillityPanel.h"
 #include "game/shop/FullHealthPackAdd.h"
 #include "game/shop/FullNitroAdd.h"
@@ -16,16 +17,6 @@
 #include "game/shop/buyMB.h"
 
 using kv::ComponentRegistry;
-
-namespace {
-template <class B>
-kv::FieldTable<B> Button(const char* name) {
-    return ComponentRegistry::Register<B>(name)
-        .Field("Locked", static_cast<bool B::*>(&B::Locked))
-        .Field("mark", static_cast<bool B::*>(&B::mark))
-        .Field("activeMesh", static_cast<kv::Handle<kv::SceneObject> B::*>(&B::activeMesh));
-}
-}  // namespace
 
 void RegisterShopComponents() {
     ComponentRegistry::RegisterEnum<ShopItem::Products>("ShopItem.Products",
@@ -53,10 +44,10 @@ void RegisterShopComponents() {
         .Field("title", &ShopItem::title)
         .Field("checkValueTextNull", &ShopItem::checkValueTextNull)
         .Field("checkTimerTextNull", &ShopItem::checkTimerTextNull);
-    Button<ShopButton>("ShopButton")
+    RegisterMenuButton<ShopButton>("ShopButton")
         .Field("shopItem", &ShopButton::shopItem)
         .Field("PureOffer", &ShopButton::PureOffer);
-    Button<GetPack>("GetPack").Field("type", &GetPack::type);
+    RegisterMenuButton<GetPack>("GetPack").Field("type", &GetPack::type);
     ComponentRegistry::Register<RewardUser>("RewardUser")
         .Field("type", &RewardUser::type)
         .Field("text", &RewardUser::text)
@@ -69,7 +60,7 @@ void RegisterShopComponents() {
         .Field("priceSymbol", &AbillityPanel::priceSymbol)
         .Field("starsOn", &AbillityPanel::starsOn)
         .Field("index", &AbillityPanel::index);
-    Button<BuyAbillity>("BuyAbillity").Field("_abillityPanel", &BuyAbillity::_abillityPanel);
+    RegisterMenuButton<BuyAbillity>("BuyAbillity").Field("_abillityPanel", &BuyAbillity::_abillityPanel);
     ComponentRegistry::Register<ShopMenu>("ShopMenu")
         .Field("levelStart", &ShopMenu::levelStart)
         .Field("shop", &ShopMenu::shop)
@@ -77,7 +68,7 @@ void RegisterShopComponents() {
     ComponentRegistry::RegisterEnum<GoToStoreButtonInLevel_Type>(
         "GoToStoreButtonInLevel_Type",
         {{"GOLD", GoToStoreButtonInLevel_Type::GOLD}, {"HP", GoToStoreButtonInLevel_Type::HP}});
-    Button<GoToStoreButtonInLevel>("GoToStoreButtonInLevel")
+    RegisterMenuButton<GoToStoreButtonInLevel>("GoToStoreButtonInLevel")
         .Field("type", &GoToStoreButtonInLevel::type)
         .Field("previousMenu", &GoToStoreButtonInLevel::previousMenu);
     ComponentRegistry::Register<StoreList>("StoreList")
@@ -86,19 +77,22 @@ void RegisterShopComponents() {
         .Field("PreviousButton", &StoreList::PreviousButton)
         .Field("NextButton", &StoreList::NextButton)
         .Field("count", &StoreList::count);
-    Button<ArrowListStore>("ArrowListStore")
+    RegisterMenuButton<ArrowListStore>("ArrowListStore")
         .Field("up", &ArrowListStore::up)
         .Field("storeList", &ArrowListStore::storeList)
         .Field("step", &ArrowListStore::step);
-    Button<buyMB>("buyMB").Field("price", &buyMB::price).Field("promotionPrice", &buyMB::promotionPrice);
-    Button<FullHealthBuyButton>("FullHealthBuyButton")
+    RegisterMenuButton<buyMB>("buyMB")
+        .Field("price", &buyMB::price)
+        .Field("promotionPrice", &buyMB::promotionPrice);
+    RegisterMenuButton<FullHealthBuyButton>("FullHealthBuyButton")
         .Field("price", static_cast<int FullHealthBuyButton::*>(&FullHealthBuyButton::price));
-    Button<FullNitroBuyButton>("FullNitroBuyButton")
+    RegisterMenuButton<FullNitroBuyButton>("FullNitroBuyButton")
         .Field("price", static_cast<int FullNitroBuyButton::*>(&FullNitroBuyButton::price));
-    Button<TimeShiftBuyButton>("TimeShiftBuyButton")
+    RegisterMenuButton<TimeShiftBuyButton>("TimeShiftBuyButton")
         .Field("price", static_cast<int TimeShiftBuyButton::*>(&TimeShiftBuyButton::price));
     ComponentRegistry::Register<PurchaseConfirm>("PurchaseConfirm");
-    Button<PurchaseConfirmButton>("PurchaseConfirmButton").Field("buy", &PurchaseConfirmButton::buy);
+    RegisterMenuButton<PurchaseConfirmButton>("PurchaseConfirmButton")
+        .Field("buy", &PurchaseConfirmButton::buy);
     ComponentRegistry::Register<FullHealthPackAdd>("FullHealthPackAdd");
     ComponentRegistry::Register<FullNitroAdd>("FullNitroAdd");
     ComponentRegistry::Register<TimeShiftPackAdd>("TimeShiftPackAdd");

@@ -6,6 +6,7 @@
 #include "game/modes/LevelChooser.h"
 #include "game/modes/MissionPanel.h"
 #include "game/modes/ScoreSummary.h"
+#include "game/player/MenuButtonFields.h"
 #include "game/ui/Allerts.h"
 #include "game/ui/AudioSettings.h"
 #include "game/ui/ButtonSwitcher.h"
@@ -24,16 +25,6 @@
 #include "game/ui/Turntable.h"
 
 using kv::ComponentRegistry;
-
-namespace {
-template <class B>
-kv::FieldTable<B> Button(const char* name) {
-    return ComponentRegistry::Register<B>(name)
-        .Field("Locked", static_cast<bool B::*>(&B::Locked))
-        .Field("mark", static_cast<bool B::*>(&B::mark))
-        .Field("activeMesh", static_cast<kv::Handle<kv::SceneObject> B::*>(&B::activeMesh));
-}
-}  // namespace
 
 void RegisterMenuComponents() {
     ComponentRegistry::Register<MenuCamera>("MenuCamera")
@@ -70,7 +61,7 @@ void RegisterMenuComponents() {
         .Field("CashRewardForVideo", &Notification::CashRewardForVideo)
         .Field("CashRewardForFacebook", &Notification::CashRewardForFacebook)
         .Field("DailyBonus", &Notification::DailyBonus);
-    Button<NextNotificationButton>("NextNotificationButton")
+    RegisterMenuButton<NextNotificationButton>("NextNotificationButton")
         .Field("videoAnulledButton", &NextNotificationButton::videoAnulledButton);
     ComponentRegistry::Register<NotificationScore>("NotificationScore")
         .Field("cash", &NotificationScore::cash)
@@ -81,7 +72,7 @@ void RegisterMenuComponents() {
         .Field("_clear", &Allerts::_clear)
         .Field("text", &Allerts::text);
 
-    Button<LevelChooser>("LevelChooser")
+    RegisterMenuButton<LevelChooser>("LevelChooser")
         .Field("id", &LevelChooser::id)
         .Field("frame", &LevelChooser::frame)
         .Field("negativ", &LevelChooser::negativ);
@@ -89,14 +80,14 @@ void RegisterMenuComponents() {
         .Field("unlocked", &LockerLevel::unlocked)
         .Field("unlockForText", &LockerLevel::unlockForText)
         .Field("starsToUnlockNeeded", &LockerLevel::starsToUnlockNeeded);
-    Button<UnlockLevel>("UnlockLevel");
+    RegisterMenuButton<UnlockLevel>("UnlockLevel");
     ComponentRegistry::Register<MissionPanel>("MissionPanel")
         .Field("MissionSplash", &MissionPanel::MissionSplash)
         .Field("MissonLabel", &MissionPanel::MissonLabel)
         .Field("MissonName", &MissionPanel::MissonName)
         .Field("NextLeft", &MissionPanel::NextLeft)
         .Field("NextRight", &MissionPanel::NextRight);
-    Button<MissionChooseNext>("MissionChooseNext")
+    RegisterMenuButton<MissionChooseNext>("MissionChooseNext")
         .Field("mpParent", &MissionChooseNext::mpParent)
         .Field("IamRightButton", &MissionChooseNext::IamRightButton);
     ComponentRegistry::Register<ScoreSummary>("ScoreSummary")
@@ -110,20 +101,20 @@ void RegisterMenuComponents() {
         .Field("great", &SpeedSummary::great)
         .Field("showGreatnes", &SpeedSummary::showGreatnes);
 
-    Button<ShowOtherMenu>("ShowOtherMenu")
+    RegisterMenuButton<ShowOtherMenu>("ShowOtherMenu")
         .Field("OtherMenu", &ShowOtherMenu::OtherMenu)
         .Field("Parent", &ShowOtherMenu::Parent);
-    Button<ApplicationExit>("ApplicationExit");
-    Button<Play>("Play").Field("endless", &Play::endless).Field("mission", &Play::mission);
-    Button<GameModeButton>("GameModeButton").Field("icons", &GameModeButton::icons);
+    RegisterMenuButton<ApplicationExit>("ApplicationExit");
+    RegisterMenuButton<Play>("Play").Field("endless", &Play::endless).Field("mission", &Play::mission);
+    RegisterMenuButton<GameModeButton>("GameModeButton").Field("icons", &GameModeButton::icons);
     ComponentRegistry::Register<MenuCameraListener>("MenuCameraListener")
         .Field("id", &MenuCameraListener::id)
         .Field("enable", &MenuCameraListener::enable);
-    Button<ButtonCameraChanger>("ButtonCameraChanger")
+    RegisterMenuButton<ButtonCameraChanger>("ButtonCameraChanger")
         .Field("camera", &ButtonCameraChanger::camera)
         .Field("station", &ButtonCameraChanger::station);
 
-    Button<ButtonSwitcher>("ButtonSwitcher").Field("status", &ButtonSwitcher::status);
+    RegisterMenuButton<ButtonSwitcher>("ButtonSwitcher").Field("status", &ButtonSwitcher::status);
     ComponentRegistry::Register<MusicONOFF>("MusicONOFF").Field("button", &MusicONOFF::button);
     ComponentRegistry::Register<SoundONOFF>("SoundONOFF").Field("button", &SoundONOFF::button);
     ComponentRegistry::Register<MusicInLevel>("MusicInLevel")
@@ -131,7 +122,7 @@ void RegisterMenuComponents() {
         .Field("audioSource", &MusicInLevel::audioSource);
     ComponentRegistry::Register<SoundBackGround>("SoundBackGround");
     ComponentRegistry::Register<VibrationsOnOf>("VibrationsOnOf").Field("button", &VibrationsOnOf::button);
-    Button<ChangeSpeedUnits>("ChangeSpeedUnits")
+    RegisterMenuButton<ChangeSpeedUnits>("ChangeSpeedUnits")
         .Field("selfText", &ChangeSpeedUnits::selfText)
         .Field("_velocityText", &ChangeSpeedUnits::_velocityText)
         .Field("_velocityUnitText", &ChangeSpeedUnits::_velocityUnitText)
@@ -165,11 +156,11 @@ void RegisterMenuComponents() {
         .Field("minSize", &Pop::minSize);
     ComponentRegistry::Register<RotateHp>("RotateHp");
     ComponentRegistry::Register<BlikStar>("BlikStar");
-    Button<TipsList>("TipsList")
+    RegisterMenuButton<TipsList>("TipsList")
         .Field("tips", &TipsList::tips)
         .Field("current", &TipsList::current)
         .Field("aim", &TipsList::aim);
-    Button<NextTip>("NextTip");
+    RegisterMenuButton<NextTip>("NextTip");
     ComponentRegistry::Register<Warnings>("Warnings")
         .Field("lowGasWarning", &Warnings::lowGasWarning)
         .Field("healthWarning", &Warnings::healthWarning);
@@ -213,7 +204,7 @@ void RegisterMenuComponents() {
         .Field("toShow", &ShowAllObjects::toShow)
         .Field("hide", &ShowAllObjects::hide)
         .Field("onEnable", &ShowAllObjects::onEnable);
-    Button<MultipleButton>("MultipleButton").Field("buttons", &MultipleButton::buttons);
+    RegisterMenuButton<MultipleButton>("MultipleButton").Field("buttons", &MultipleButton::buttons);
     ComponentRegistry::Register<microtext>("microtext");
     ComponentRegistry::Register<CurrentLevelText>("CurrentLevelText");
     ComponentRegistry::Register<LevelBestText>("LevelBestText");

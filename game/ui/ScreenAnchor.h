@@ -15,7 +15,7 @@ class ScreenAnchor : public kv::Component {
   public:
     kv::Vec2 anchor{0, 0};
     kv::Vec2 offset{0, 0};  // interface units at full scale
-    float fitWidth = 0;  // the width the element needs; it shrinks to fit a narrower view
+    float fitWidth = 0;     // the width the element needs; it shrinks to fit a narrower view
     float baseScale = 1;
     kv::Handle<kv::Camera> view;  // the interface camera
     // Where the element goes instead on a screen taller than wide, when it has a place of its

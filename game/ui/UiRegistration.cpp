@@ -5,6 +5,7 @@
 #include "game/modes/TimeCountDigitInst.h"
 #include "game/modes/TimeManager.h"
 #include "game/modes/TotalGamesTimer.h"
+#include "game/player/MenuButtonFields.h"
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
@@ -27,17 +28,6 @@
 #include "game/ui/_Menu_LeveL_EventDispatcher.h"
 
 using kv::ComponentRegistry;
-
-namespace {
-// The menu-button fields every button of the interface has.
-template <class B>
-kv::FieldTable<B> Button(const char* name) {
-    return ComponentRegistry::Register<B>(name)
-        .Field("Locked", static_cast<bool B::*>(&B::Locked))
-        .Field("mark", static_cast<bool B::*>(&B::mark))
-        .Field("activeMesh", static_cast<kv::Handle<kv::SceneObject> B::*>(&B::activeMesh));
-}
-}  // namespace
 
 void RegisterUiComponents() {
     using T = MenuListener_InLevelTextType;
@@ -144,31 +134,31 @@ void RegisterUiComponents() {
         .Field("fill", &HudFuelBar::fill)
         .Field("lowFuel", &HudFuelBar::lowFuel);
 
-    Button<BackButton>("BackButton")
+    RegisterMenuButton<BackButton>("BackButton")
         .Field("isExitFromGame", &BackButton::isExitFromGame)
         .Field("backToGame", &BackButton::backToGame)
         .Field("backToGameIfAlive", &BackButton::backToGameIfAlive)
         .Field("backMenu", &BackButton::backMenu)
         .Field("btnText", &BackButton::btnText);
-    Button<GameplayFlowButton>("GameplayFlowButton")
+    RegisterMenuButton<GameplayFlowButton>("GameplayFlowButton")
         .Field("type", &GameplayFlowButton::type)
         .Field("text", &GameplayFlowButton::text);
-    Button<ChangeMenu_ByActive>("ChangeMenu_ByActive")
+    RegisterMenuButton<ChangeMenu_ByActive>("ChangeMenu_ByActive")
         .Field("Menu", &ChangeMenu_ByActive::Menu)
         .Field("parent", &ChangeMenu_ByActive::parent)
         .Field("timeCount", &ChangeMenu_ByActive::timeCount)
         .Field("StopTimeCount", &ChangeMenu_ByActive::StopTimeCount)
         .Field("WakeUpTimeCount", &ChangeMenu_ByActive::WakeUpTimeCount);
-    Button<RepairByHealthPacks>("RepairByHealthPacks");
-    Button<FillGasButton>("FillGasButton")
+    RegisterMenuButton<RepairByHealthPacks>("RepairByHealthPacks");
+    RegisterMenuButton<FillGasButton>("FillGasButton")
         .Field("free", &FillGasButton::free)
         .Field("previousMenu", &FillGasButton::previousMenu);
-    Button<UpsellButtonInLevel>("UpsellButtonInLevel")
+    RegisterMenuButton<UpsellButtonInLevel>("UpsellButtonInLevel")
         .Field("free", &UpsellButtonInLevel::free)
         .Field("previousMenu", &UpsellButtonInLevel::previousMenu)
         .Field("price", &UpsellButtonInLevel::price)
         .Field("type", &UpsellButtonInLevel::type);
-    Button<submitRatings>("submitRatings")
+    RegisterMenuButton<submitRatings>("submitRatings")
         .Field("isHideBtn", &submitRatings::isHideBtn)
         .Field("starsGiven", &submitRatings::starsGiven)
         .Field("starsTextures", &submitRatings::starsTextures);

@@ -43,7 +43,7 @@ struct Mark {
 struct Recorded {
     std::vector<float> left;  // the left channel (the mix is mono on both)
     std::vector<Mark> marks;
-    size_t levelAt = 0;  // where the level's first frame was heard
+    size_t levelAt = 0;    // where the level's first frame was heard
     size_t menuStart = 0;  // the splash plays first; the menu comes up after it
     size_t menuEnd = 0;
 };
