@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/AutopilotGarage.h"
+#include "app/AutopilotInput.h"
 #include "app/AutopilotPowerups.h"
 #include "app/AutopilotShop.h"
 #include "engine/core/Engine.h"
@@ -50,6 +51,7 @@ constexpr int kPressesBeforeLeaving = 6;
 }  // namespace
 
 void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
+    engine_ = &engine;
     // Outside a level (the menu, after leaving a run): start the level again.
     // Cash from earlier runs is spent before this one, and again each time a run ends.
     if (!spentAtStart_) {
@@ -98,7 +100,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
                     window, [](GameplayFlowButton* b) { return b->type == GameplayFlowButtonType::Exit; })) {
                 leaving_ = false;
                 driven_ = 0;
-                exit->OnTouch();
+                AutopilotTap(engine, exit);
             }
         return;
     }
@@ -152,7 +154,7 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
             })) {
             leaving_ = true;
             windowTime_ = 0;
-            pause->OnTouch();
+            AutopilotTap(engine, pause);
             return;
         }
     }
@@ -181,16 +183,13 @@ bool Autopilot::FollowTutorial(float realStep) {
     switch (tutorialStep_) {
         case 0:
             // Toward the lanes that move with the car, unless already on the right edge.
-            if (car->track() >= 3)
-                cm->Left();
-            else
-                cm->Right();
+            AutopilotPressKey(car->track() >= 3 ? kv::KeyCode::LeftArrow : kv::KeyCode::RightArrow);
             break;
         case 1:
-            cm->Up();
+            AutopilotPressKey(kv::KeyCode::UpArrow);
             break;
         case 2:
-            cm->Down();
+            AutopilotPressKey(kv::KeyCode::DownArrow);
             break;
         default:
             return false;
@@ -222,34 +221,34 @@ Autopilot::Answer Autopilot::AnswerWindow(kv::SceneObject* window) {
     if (presses_ < kPressesBeforeLeaving) {
         if (GameSettings::health() > 0)
             if (auto* repair = Visible<RepairByHealthPacks>(window))
-                return repair->OnTouch(), Answer::Pressed;
+                return AutopilotTap(*engine_, repair), Answer::Pressed;
         if (auto* gas = Visible<FillGasButton>(window, [](FillGasButton* b) {
                 return b->free || FillGasButton::first_free_gas ||
                        GameSettings::Cash() >= FillGasButton::Price;
             }))
-            return gas->OnTouch(), Answer::Pressed;
+            return AutopilotTap(*engine_, gas), Answer::Pressed;
     }
     if (WaitWorthwhile(window)) return Answer::Waiting;
     if (presses_ < kPressesBeforeLeaving) {
         if (auto* go = Visible<GameplayFlowButton>(window, [](GameplayFlowButton* b) {
                 return b->type == GameplayFlowButtonType::ContinueGameplay;
             }))
-            return go->OnTouch(), Answer::Pressed;
+            return AutopilotTap(*engine_, go), Answer::Pressed;
         if (auto* back = Visible<BackButton>(window, [alive](BackButton* b) {
                 return b->backToGame || (b->backToGameIfAlive && alive) ||
                        (!b->isExitFromGame && !b->backToGameIfAlive);
             }))
-            return back->OnTouch(), Answer::Pressed;
+            return AutopilotTap(*engine_, back), Answer::Pressed;
         if (auto* later = Visible<submitRatings>(window, [](submitRatings* b) { return b->isHideBtn; }))
-            return later->OnTouch(), Answer::Pressed;
+            return AutopilotTap(*engine_, later), Answer::Pressed;
     }
     // Nothing else helps: leave the run for the menu (the run is saved on the way).
     if (auto* exit = Visible<GameplayFlowButton>(
             window, [](GameplayFlowButton* b) { return b->type == GameplayFlowButtonType::Exit; }))
-        return exit->OnTouch(), Answer::Pressed;
+        return AutopilotTap(*engine_, exit), Answer::Pressed;
     if (auto* exit = Visible<BackButton>(window, [](BackButton* b) { return b->isExitFromGame; }))
-        return exit->OnTouch(), Answer::Pressed;
-    if (auto* later = Visible<submitRatings>(window)) return later->OnTouch(), Answer::Pressed;
+        return AutopilotTap(*engine_, exit), Answer::Pressed;
+    if (auto* later = Visible<submitRatings>(window)) return AutopilotTap(*engine_, later), Answer::Pressed;
     return Answer::Nothing;
 }
 
@@ -304,8 +303,8 @@ void Autopilot::Steer() {
                 bestClear = score;
             }
         }
-        if (best < lane) cm->Left();
-        if (best > lane) cm->Right();
+        if (best < lane) AutopilotPressKey(kv::KeyCode::LeftArrow);
+        if (best > lane) AutopilotPressKey(kv::KeyCode::RightArrow);
         if (best != lane) {
             cooldown_ = kCommandGap;
             return;
@@ -313,14 +312,14 @@ void Autopilot::Steer() {
     }
     // Drift back to a lane that moves with the car when it is clear.
     if (lane < 2 && clear[size_t(lane + 1)] >= kLookAhead && !beside[size_t(lane + 1)]) {
-        cm->Right();
+        AutopilotPressKey(kv::KeyCode::RightArrow);
         cooldown_ = kCommandGap;
         return;
     }
     if (SeekChests(clear, beside, lane)) return;
     // Nitro on open road, now and then.
     if (clear[size_t(lane)] >= kLookAhead && car->turbo() <= 1.f && rng_.NextDouble() < 0.02) {
-        cm->Up();
+        AutopilotPressKey(kv::KeyCode::UpArrow);
         cooldown_ = kCommandGap;
     }
 }
@@ -359,10 +358,7 @@ bool Autopilot::SeekChests(const std::array<float, 4>& clear, const std::array<b
         if (l < 0 || l > 3 || beside[size_t(l)] || !good[size_t(l)]) continue;
         // The chest must lie well short of the lane's next vehicle; the usual dodge takes over after.
         if (clear[size_t(l)] < nearest[size_t(l)] + 30.f) continue;
-        if (d < 0)
-            cm->Left();
-        else
-            cm->Right();
+        AutopilotPressKey(d < 0 ? kv::KeyCode::LeftArrow : kv::KeyCode::RightArrow);
         cooldown_ = kCommandGap;
         return true;
     }

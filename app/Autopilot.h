@@ -1,5 +1,6 @@
 // The autopilot of --autoplay: before each frame it reads the road ahead of the car and steers
-// with the player's own commands (lane changes away from traffic and bosses, nitro on open road).
+// with the player's own commands, pressed through the input layer (app/AutopilotInput.h): lane
+// changes away from traffic and bosses, nitro on open road.
 // When a window stops the run it answers it as a player would, pressing only buttons the window
 // shows: a continue through the repair button while there are health packs, a refill it can pay
 // for (or a free one), the wait for the free tank when it cannot pay, declining offers, going
@@ -57,6 +58,7 @@ class Autopilot {
     int presses_ = 0;  // buttons pressed since the car last drove
     bool stuckWarned_ = false;
     int restarts_ = 0;
+    kv::Engine* engine_ = nullptr;
     bool spentAtStart_ = false;  // spent the cash the profile brought before the first run
     bool inRun_ = false;         // in a level since the last shopping
     MenuPilot menu_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/AutopilotInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/mobs/ChopperBehavior.h"
@@ -49,7 +50,8 @@ void UsePowerupsWhenTheyHelp(kv::Engine& engine) {
             threat = p.z > at.z && p.z - at.z < kChestWarning && std::fabs(p.x - at.x) < 1.6f;
         }
         if (threat)
-            if (SpecialItemInGameplay* b = ButtonOf(engine, SpecialItemInGameplayType::SHIELD)) b->OnTouch();
+            if (SpecialItemInGameplay* b = ButtonOf(engine, SpecialItemInGameplayType::SHIELD))
+                AutopilotTap(engine, b);
     }
 
     SpecialItemInGameplay* phantom = ButtonOf(engine, SpecialItemInGameplayType::PHANTOM);
@@ -64,5 +66,5 @@ void UsePowerupsWhenTheyHelp(kv::Engine& engine) {
         const float dz = m->position().z - at.z;
         if (dz > 0 && dz < kCrowdAhead) ++ahead;
     }
-    if (ahead >= kCrowd) phantom->OnTouch();
+    if (ahead >= kCrowd) AutopilotTap(engine, phantom);
 }

@@ -1,16 +1,22 @@
 #include "app/GameApp.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/Autopilot.h"
+#include "app/Replay.h"
 #include "app/RunSummary.h"
+#include "app/Version.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/SceneLoader.h"
@@ -28,6 +34,7 @@
 #include "engine/render/Screenshot.h"
 #include "game/GameRegistration.h"
 #include "game/GameStart.h"
+#include "game/profile/DateTime.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +114,23 @@ class StandStillGuard {
     double moved_ = 0;
 };
 
+// The wall clock now, as UTC ticks and the local zone's offset.
+std::pair<int64_t, int64_t> WallClockNow() {
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    int64_t utc = DateTime::FromCivil(1970, 1, 1).ticks +
+                  std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10;
+    return {utc, DateTime::Now().ticks - utc};
+}
+
+std::string ReplayName() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "run-%Y%m%d-%H%M%S", &tm);
+    return std::string(buf) + "-" + std::to_string(::getpid()) + ".kvreplay";
+}
+
 uint64_t TimeSeed() {
     return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^ 0x5deece66dULL;
 }
@@ -115,6 +139,24 @@ uint64_t TimeSeed() {
 int GameApp::Run() {
     Impl& m = *impl_;
     const Options& o = options_;
+    // A replay that cannot be played is refused before anything starts.
+    std::optional<Replay> replay;
+    if (!o.replay.empty()) {
+        Replay r;
+        std::string err;
+        if (!Replay::Read(o.replay, r, err)) {
+            std::fprintf(stderr, "korvane: cannot replay %s\n", err.c_str());
+            return 2;
+        }
+        if (!r.fixedStep) {
+            std::fprintf(stderr,
+                         "korvane: cannot replay %s: it was played in real time; only runs with a fixed "
+                         "frame step (--fixed-dt, or headless) replay exactly\n",
+                         o.replay.c_str());
+            return 2;
+        }
+        replay = std::move(r);
+    }
     // Before SDL starts, which would otherwise take SIGINT and SIGTERM for itself.
     kv::Application::CatchStopSignals();
 
@@ -127,11 +169,18 @@ int GameApp::Run() {
         return 1;
     }
     kv::Log::SetFile((data / "korvane.log").string());
+    kv::Log::Info("korvane", "korvane " + KorvaneVersion() + " starting");
     kv::Log::Info("korvane", "data folder " + data.string());
+    // A replay plays on a copy of the profile its run started from; the player's own is not touched.
+    const fs::path scratch = data / "replays" / ("scratch-" + std::to_string(::getpid()));
     // When the store can only run in memory it says why, once.
-    kv::PrefsStore::Instance().Open(data);
+    kv::PrefsStore::Instance().Open(replay ? scratch : data);
+    if (replay) replay->RestoreProfile();
 
-    uint64_t seed = o.seed ? *o.seed : TimeSeed();
+    uint64_t seed = replay ? replay->seed : o.seed ? *o.seed : TimeSeed();
+    Replay record;
+    record.gameVersion = KorvaneVersion();
+    record.profile = Replay::SnapshotProfile();
     kv::Application::ClearQuit();
 
     m.engine = std::make_unique<kv::Engine>();
@@ -182,16 +231,38 @@ int GameApp::Run() {
     bool levelSeen = false;
     auto levelAsked = std::chrono::steady_clock::now();
     // With no level named the game (and the autopilot) starts at the splash, then the main menu.
-    const std::string& level = o.level;
+    const std::string level = replay ? replay->level : o.level;
+    // A run with a fixed frame step keeps its own wall clock, stepped with its frames, so what
+    // the game reads from it comes again in a replay.
+    const bool fixedStep = replay || headless || o.fixedDt > 0;
+    const float step = replay ? replay->frameStep : o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
+    long long frame = 0;
+    std::tie(record.wallClockUtc, record.wallClockOffset) = WallClockNow();
+    if (replay) record.wallClockUtc = replay->wallClockUtc, record.wallClockOffset = replay->wallClockOffset;
+    if (fixedStep)
+        SetWallClock(
+            {[&frame, &record, step] { return record.wallClockUtc + int64_t(double(frame) * step * 1e7); },
+             [&record](int64_t) { return record.wallClockOffset; }});
+    record.seed = seed;
+    record.level = level;
+    record.frameStep = step;
+    record.fixedStep = fixedStep;
+    // Every input event as the input layer applies it, the autopilot's included; a replay takes
+    // no input but its own.
+    size_t nextEvent = 0;
+    if (replay)
+        kv::Input::SetDeviceInput(false);
+    else
+        kv::Input::SetEventTap([&record, &frame](const kv::Input::RawEvent& e) {
+            record.events.push_back({frame, e});
+        });
     if (!GameStart::Begin(level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
         return 1;
     }
     if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed, level);
 
-    const float step = o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
     bool screenshotTaken = false;
-    long long frame = 0;
     int stopSignal = 0;
     StandStillGuard guard;
     std::optional<GameState> stoodStill;
@@ -202,16 +273,20 @@ int GameApp::Run() {
             break;
         }
         if (o.frames >= 0 && frame >= o.frames) break;
+        if (replay && frame >= replay->frames) break;
         if (o.seconds >= 0 && kv::Time::timeAsDouble() >= o.seconds) break;
         if (kv::Application::quitRequested()) break;
         float dt = step;
-        if (m.window && o.fixedDt <= 0) dt = m.window->PaceFrame();
+        if (m.window && o.fixedDt <= 0 && !replay) dt = m.window->PaceFrame();
+        if (m.window && replay) m.window->PaceFrame();  // watched at the pace it was played
         if (m.window && kv::Application::isPaused()) {
             // In the background nothing runs but the event pump that brings us back.
             engine.GetModule<kv::InputModule>()->BeginFrame();
             continue;
         }
         if (m.autopilot) m.autopilot->BeforeFrame(engine, dt);
+        while (replay && nextEvent < replay->events.size() && replay->events[nextEvent].frame == frame)
+            kv::Input::InjectRecorded(replay->events[nextEvent++].e);
         auto t0 = std::chrono::steady_clock::now();
         engine.Tick(dt);
         double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -263,10 +338,29 @@ int GameApp::Run() {
     kv::Application::Unsubscribe(pauseSub);
     GameStart::OnQuit();
     bool saved = kv::PrefsStore::Instance().Save();
+    kv::Input::SetEventTap(nullptr);
+    kv::Input::SetDeviceInput(true);
+    ResetWallClock();
+    int recordStatus = 0;
+    if (!replay) {
+        record.frames = frame;
+        // Input that came in after the last frame (the window paused at the end) reached no frame.
+        std::erase_if(record.events, [frame](const Replay::Event& e) { return e.frame >= frame; });
+        std::string err;
+        if (!record.Write(data / "replays" / ReplayName(), err))
+            kv::Log::Warning("korvane", "the run's replay was not kept: " + err);
+        KeepNewestReplays(data / "replays", Replay::kKept);
+        if (!o.record.empty() && !record.Write(o.record, err)) {
+            std::fprintf(stderr, "korvane: %s\n", err.c_str());
+            recordStatus = 1;
+        }
+    }
 
-    int status = stopSignal ? 128 + stopSignal : stoodStill ? kExitStoodStill : 0;
+    int status = stopSignal ? 128 + stopSignal : stoodStill ? kExitStoodStill : recordStatus;
     if (headless) {
         RunSummary s;
+        s.version = KorvaneVersion();
+        s.replay = o.replay;
         s.seed = seed;
         s.frames = frame;
         s.gameSeconds = kv::Time::timeAsDouble();
@@ -288,5 +382,9 @@ int GameApp::Run() {
         }
     }
     kv::PrefsStore::Instance().Close();
+    if (replay) {
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
+    }
     return status;
 }

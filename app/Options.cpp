@@ -56,9 +56,15 @@ std::string Usage() {
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --offscreen           headless, but draw every frame offscreen (for measuring)\n"
            "  --timings             print the time to the first drawn frame and to the level's first frame\n"
+           "  --record FILE         also keep the run's replay in FILE (every run keeps one in the data\n"
+           "                        folder's replays/, the last ten)\n"
+           "  --replay FILE         play a kept run back exactly (in a window or with --headless)\n"
+           "  --version             print the version\n"
            "  --help                show this text\n"
            "Controls: swipe or arrows/A-D change lanes, up or space fires nitro, down ends it, Escape "
-           "pauses.\n";
+           "pauses;\n"
+           "a game controller's d-pad or left stick changes lanes, A or the right trigger fires nitro, B\n"
+           "ends it, Start pauses.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -75,6 +81,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--offscreen") {
@@ -131,6 +139,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--summary-json") {
             if (!value(o.summaryJson)) return false;
             if (o.summaryJson.empty()) return error = "--summary-json needs a file name", false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+            if (o.record.empty()) return error = "--record needs a file name", false;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
+            if (o.replay.empty()) return error = "--replay needs a file name", false;
         } else if (a == "--record-audio") {
             if (!value(o.recordAudio)) return false;
             if (o.recordAudio.empty()) return error = "--record-audio needs a file name", false;
@@ -149,5 +163,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         }
     }
     if (o.atFrame >= 0 && o.screenshot.empty()) return error = "--at-frame needs --screenshot", false;
+    // A replay brings its own seed, level, frame step and length, and nobody else drives.
+    if (!o.replay.empty()) {
+        const char* clash = o.autoplay          ? "--autoplay"
+                            : o.seed            ? "--seed"
+                            : !o.level.empty()  ? "--level"
+                            : o.fixedDt > 0     ? "--fixed-dt"
+                            : o.frames >= 0     ? "--frames"
+                            : o.seconds >= 0    ? "--seconds"
+                            : !o.record.empty() ? "--record"
+                                                : nullptr;
+        if (clash) return error = std::string("--replay cannot be used with ") + clash, false;
+    }
     return true;
 }

@@ -7,6 +7,7 @@
 
 struct Options {
     bool help = false;
+    bool version = false;   // print the version and leave
     bool headless = false;  // null renderer, no window
     bool autoplay = false;  // a bot drives
     std::optional<uint64_t> seed;
@@ -21,6 +22,8 @@ struct Options {
     std::string recordAudio;  // headless: the mixer's output as a WAV file
     bool offscreen = false;   // draw every frame offscreen, with no window (benchmarks)
     bool timings = false;     // print start-up timings to standard error
+    std::string record;       // also keep the run's replay in this file
+    std::string replay;       // play this replay back instead of taking input
     int width = 1280;
     int height = 720;
 };

@@ -76,6 +76,8 @@ std::string RunSummary::Line() const {
 
 std::string RunSummary::Json() const {
     nlohmann::json j;
+    j["version"] = version;
+    j["replay"] = replay.empty() ? nlohmann::json(nullptr) : nlohmann::json(replay);
     j["level"] = level;
     j["seed"] = seed;
     j["frames"] = frames;

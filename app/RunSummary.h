@@ -31,6 +31,8 @@ struct GameState {
 };
 
 struct RunSummary {
+    std::string version;  // the game's version
+    std::string replay;   // the replay file played back; empty for a run played live
     std::string level;
     uint64_t seed = 0;
     long long frames = 0;

@@ -4,6 +4,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/Version.h"
 
 int main(int argc, char** argv) {
     ProcessStart();
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("korvane %s\n", KorvaneVersion().c_str());
         return 0;
     }
     GameApp app(options);

@@ -82,11 +82,6 @@ SceneObject* TemplateLibrary::Get(std::string_view name) {
 namespace content {
 namespace {
 
-std::string& DirOverride() {
-    static std::string d;
-    return d;
-}
-
 // Builds content values straight from the parser's events, with an explicit stack: no
 // recursion a deeply nested file could overflow, and limits on depth and size checked as the
 // text is read, before anything large is made.
@@ -352,20 +347,6 @@ class FileLoader : public LoadContext {
 };
 
 }  // namespace
-
-std::string ContentDir() {
-    if (!DirOverride().empty()) return DirOverride();
-    if (const char* env = std::getenv("KORVANE_CONTENT_DIR"); env && *env) return env;
-#ifdef KORVANE_CONTENT_DIR
-    return KORVANE_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
-
-void SetContentDir(std::string dir) {
-    DirOverride() = std::move(dir);
-}
 
 bool ParseJson(std::string_view text, ContentValue& out, std::string& error) {
     if (text.size() > kMaxContentFileBytes) {

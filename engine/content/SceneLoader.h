@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/content/ContentDir.h"
 #include "engine/core/ContentValue.h"
 #include "engine/core/Engine.h"
 
@@ -50,10 +51,6 @@ class TemplateLibrary : public EngineModule {
 };
 
 namespace content {
-
-// The content folder: $KORVANE_CONTENT_DIR when set, else the one the build was made from.
-std::string ContentDir();
-void SetContentDir(std::string dir);
 
 // Limits on what one content file may ask for; a file beyond any of them is refused.
 inline constexpr size_t kMaxContentFileBytes = size_t(8) << 20;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/Time.h"
+#include "engine/input/GameController.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -46,6 +47,14 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+std::function<void(const Input::RawEvent&)>& Tap() {
+    static std::function<void(const Input::RawEvent&)> t;
+    return t;
+}
+bool& DeviceOn() {
+    static bool on = true;
+    return on;
 }
 
 Finger* FindFinger(int64_t key) {
@@ -285,7 +294,10 @@ void Input::BeginFrame(float dt) {
     s.anyDown = false;
     std::vector<Event> q;
     q.swap(s.queue);
-    for (const Event& e : q) Apply(e);
+    for (const Event& e : q) {
+        if (Tap()) Tap()({int(e.type), e.key, e.pos.x, e.pos.y, e.wantedId});
+        Apply(e);
+    }
     s.touches.clear();
     for (const Finger& f : s.fingers) {
         Touch t;
@@ -299,8 +311,37 @@ void Input::BeginFrame(float dt) {
     }
 }
 
+void Input::SetEventTap(std::function<void(const RawEvent&)> tap) {
+    Tap() = std::move(tap);
+}
+void Input::InjectRecorded(const RawEvent& e) {
+    if (e.type < int(Ev::Down) || e.type > int(Ev::MouseMove)) return;
+    S().queue.push_back({Ev(e.type), e.key, {e.x, e.y}, e.wantedId});
+}
+void Input::SetDeviceInput(bool on) {
+    DeviceOn() = on;
+}
+bool Input::deviceInput() {
+    return DeviceOn();
+}
+
 bool Input::HandleSdlEvent(const SDL_Event& e) {
     State& s = S();
+    if (!DeviceOn()) {
+        switch (e.type) {
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                return true;
+            default:
+                return false;
+        }
+    }
     const float W = float(Screen::width()), H = float(Screen::height());
     switch (e.type) {
         case SDL_FINGERDOWN:
@@ -345,6 +386,7 @@ bool Input::HandleSdlEvent(const SDL_Event& e) {
 
 void Input::CancelAll() {
     State& s = S();
+    if (!DeviceOn()) return;
     for (const Finger& f : s.fingers) s.queue.push_back({Ev::Cancel, f.key});
     for (size_t k = 1; k < s.held.size(); ++k)
         if (s.held[k]) s.queue.push_back({Ev::KeyUp, int64_t(k)});
@@ -352,6 +394,8 @@ void Input::CancelAll() {
 
 void Input::Reset() {
     S() = State{};
+    Tap() = nullptr;
+    DeviceOn() = true;
     simulateMouseWithTouches = true;
     multiTouchEnabled = true;
 }
@@ -359,11 +403,17 @@ void Input::Reset() {
 InputModule::InputModule() = default;
 
 void InputModule::BeginFrame() {
+    // Controllers come with a window: a headless run takes no input from a player.
+    if (!controllersTried_ && SDL_WasInit(SDL_INIT_VIDEO)) {
+        controllersTried_ = true;
+        GameControllers::Start();
+    }
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (Window* w = Window::Current()) w->HandleEvent(e);
             if (Input::HandleSdlEvent(e)) continue;
+            if (GameControllers::HandleSdlEvent(e)) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     Application::Quit();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -103,6 +104,23 @@ enum class KeyCode : int {
     Mouse0,
     Mouse1,
     Mouse2,
+    // A game controller's controls, any controller (engine/input/GameController.h). The d-pad
+    // and the left stick both press PadUp..PadRight; the right trigger pressed past half way is
+    // PadRightTrigger. PadLost is pressed and released in one frame when a controller is pulled out.
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadStart,
+    PadBack,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadRightTrigger,
+    PadLost,
     Count
 };
 
@@ -133,6 +151,21 @@ class Input {
     static void InjectMouseButton(int button, bool down, const Vec2& position);
     static void InjectMouseMove(const Vec2& position);
 
+    // Every event as it is applied, device or injected, for recording a run. `type` and the
+    // rest are opaque: InjectRecorded takes them back as they were given.
+    struct RawEvent {
+        int type = 0;
+        int64_t key = 0;
+        float x = 0, y = 0;
+        int wantedId = -1;
+    };
+    static void SetEventTap(std::function<void(const RawEvent&)> tap);
+    static void InjectRecorded(const RawEvent& e);
+    // When off, the devices (keyboard, mouse, touch, controllers, focus loss) give no input: a
+    // replay plays only what it recorded.
+    static void SetDeviceInput(bool on);
+    static bool deviceInput();
+
     // Advances one frame: ages the previous frame's touches and keys, applies queued events.
     static void BeginFrame(float dt = 0);
     // Feeds one SDL event (the InputModule's pump calls it). Returns true when it was input.
@@ -142,12 +175,16 @@ class Input {
     static void Reset();
 };
 
-// Pumps SDL events each frame (when SDL video is running), feeds input, and forwards window and
+// Pumps SDL events each frame (when SDL video is running), feeds input and game controllers (which
+// it starts along with the window), and forwards window and
 // application events to Window and Application. SDL's quit event asks Application to quit.
 class InputModule : public EngineModule {
   public:
     InputModule();
     void BeginFrame() override;
+
+  private:
+    bool controllersTried_ = false;
 };
 
 }  // namespace kv

@@ -321,6 +321,16 @@ void PrefsStore::CloseWithoutSaving() {
     failingSince_ = 0;
 }
 
+std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::Entries() const {
+    std::vector<std::pair<std::string, Value>> out(values_.begin(), values_.end());
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+void PrefsStore::SetValue(std::string_view key, Value value) {
+    Put(key, std::move(value));
+}
+
 const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;

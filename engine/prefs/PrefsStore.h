@@ -29,6 +29,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -79,6 +80,10 @@ class PrefsStore {
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
+    // Every key with its value, in key order, and a value put back as it was read (a replay
+    // starts from the profile its run started from).
+    std::vector<std::pair<std::string, Value>> Entries() const;
+    void SetValue(std::string_view key, Value value);
     void DeleteAll();
 
     // Save point: commits every pending write in one durable transaction. Returns true when

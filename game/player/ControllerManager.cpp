@@ -13,6 +13,7 @@
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
+#include "game/ui/GuiManager.h"
 
 namespace {
 struct CommandListener {
@@ -113,6 +114,13 @@ void ControllerManager::ReadKeys() {
     if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D)) Right();
     if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::Space)) Up();
     if (Input::GetKeyDown(KeyCode::DownArrow)) Down();
+    // A game controller: the d-pad or the left stick, A or the right trigger for nitro, B ends it.
+    // While a window is up the pad drives the window instead (PadMenuFocus).
+    if (GuiManager* gm = GuiManager::instance(); gm && gm->currentPanel) return;
+    if (Input::GetKeyDown(KeyCode::PadLeft)) Left();
+    if (Input::GetKeyDown(KeyCode::PadRight)) Right();
+    if (Input::GetKeyDown(KeyCode::PadA) || Input::GetKeyDown(KeyCode::PadRightTrigger)) Up();
+    if (Input::GetKeyDown(KeyCode::PadB)) Down();
 }
 
 void ControllerManager::LaneCommand(int delta) {

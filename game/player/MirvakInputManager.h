@@ -45,9 +45,10 @@ class MirvakInputManager : public kv::Component {
     virtual void OnItemClicked() {}
 
     void Update() override;
+    // What a touch at the screen position would reach (null for nothing).
+    Touchable* FindTarget(const kv::Vec3& screenPosition) const;
 
   private:
-    Touchable* FindTarget(const kv::Vec3& screenPosition) const;
     void Touch(const kv::Vec3& p);
     void Hold(const kv::Vec3& p);
     void TouchEnd(const kv::Vec3& p);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentDir.h"
 #include "engine/core/Log.h"
 #include "game/profile/GameSettings.h"
 
@@ -113,7 +114,7 @@ void ResourcesManager::ResourcesFetchFailed() {
 }
 
 std::string ResourcesManager::LocalResourcesPath() {
-    return std::string(KORVANE_CONTENT_DIR) + "/remote_resources.json";
+    return kv::content::ContentDir() + "/remote_resources.json";
 }
 
 bool ResourcesManager::LoadLocalResources(const std::string& path) {

@@ -20,6 +20,7 @@
 #include "game/shop/FillTankMenu.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/InLevelRunState.h"
+#include "game/ui/PadMenuFocus.h"
 #include "game/ui/_Menu_LeveL_EventDispatcher.h"
 
 int GuiManager::deviceMemoryMB = -1;
@@ -272,6 +273,7 @@ void GuiManager::Update() {
         else if (currentPanel == pauseMenu)
             TimeManager::Pause::TurnOff();
     }
+    UpdatePad();
     speedShake = InLevelRunState::SpeedShake();
     if (float kick = InLevelRunState::TakeDamageShake(); kick > 0) damageShake = std::max(damageShake, kick);
     damageShake = damageShake + (0 - damageShake) * std::clamp(2 * kv::Time::deltaTime(), 0.f, 1.f);
@@ -281,4 +283,19 @@ void GuiManager::Update() {
         p.x = (r - 0.5f) * (planeShake + damageShake + speedShake);
         h->transform().setLocalPosition(p);
     }
+}
+
+void GuiManager::UpdatePad() {
+    using kv::Input;
+    using kv::KeyCode;
+    // Start is the pad's Escape; a controller pulled out in a run pauses it.
+    if (Input::GetKeyDown(KeyCode::PadStart)) {
+        if (!currentPanel)
+            TimeManager::Pause::Switch();
+        else if (currentPanel == pauseMenu)
+            TimeManager::Pause::TurnOff();
+    }
+    if (Input::GetKeyDown(KeyCode::PadLost) && !currentPanel) TimeManager::Pause::Switch();
+    kv::SceneObject* w = currentPanel.get();
+    if (PadMenuFocus::Update(w) && currentPanel == pauseMenu) TimeManager::Pause::TurnOff();
 }

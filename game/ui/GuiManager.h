@@ -81,6 +81,8 @@ class GuiManager : public SingletonBehaviour<GuiManager> {
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    // The game controller's part of Update: Start, a pulled-out controller, and the window's buttons.
+    void UpdatePad();
     void OnDisable() override;
     void OnDestroy() override;
 

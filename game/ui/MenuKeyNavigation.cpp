@@ -75,10 +75,9 @@ void MenuKeyNavigation::Update() {
     const struct {
         KeyCode key;
         kv::Vec2 dir;
-    } arrows[] = {{KeyCode::UpArrow, {0, 1}},
-                  {KeyCode::DownArrow, {0, -1}},
-                  {KeyCode::LeftArrow, {-1, 0}},
-                  {KeyCode::RightArrow, {1, 0}}};
+    } arrows[] = {{KeyCode::UpArrow, {0, 1}},    {KeyCode::DownArrow, {0, -1}}, {KeyCode::LeftArrow, {-1, 0}},
+                  {KeyCode::RightArrow, {1, 0}}, {KeyCode::PadUp, {0, 1}},      {KeyCode::PadDown, {0, -1}},
+                  {KeyCode::PadLeft, {-1, 0}},   {KeyCode::PadRight, {1, 0}}};
     for (auto& a : arrows) {
         if (!Input::GetKeyDown(a.key)) continue;
         if (!f) {
@@ -88,11 +87,13 @@ void MenuKeyNavigation::Update() {
         }
         return;
     }
-    if ((Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space)) && f) {
+    if ((Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
+         Input::GetKeyDown(KeyCode::PadA)) &&
+        f) {
         f->OnTouch();
         return;
     }
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::PadB)) {
         for (MenuButton* b : shown)
             if (auto* back = dynamic_cast<BackButton*>(b)) return back->OnTouch();
         if (MainMenuControler* m = MainMenuControler::instance())

@@ -17,6 +17,7 @@
 #include "game/mobs/MobManager.h"
 #include "game/pickups/ChestBehaviour.h"
 #include "game/player/CarMovement.h"
+#include "engine/input/Input.h"
 #include "game/player/Parametrs.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PowerupUse.h"
@@ -36,6 +37,7 @@ class AutopilotPowerupsTest : public ProfileTest {
         GameSettings::shield(2);
         GameSettings::phantomON() = 1;
         engine = std::make_unique<kv::Engine>();
+        engine->AddModule(std::make_unique<kv::InputModule>());
         engine->AddModule(std::make_unique<kv::PhysicsModule>());
         engine->AddModule(std::make_unique<kv::RenderModule>());
         InstallGameContent(*engine);
@@ -47,13 +49,19 @@ class AutopilotPowerupsTest : public ProfileTest {
     }
     void TearDown() override {
         engine.reset();
+        kv::Input::Reset();
         ProfileTest::TearDown();
+    }
+    // The autopilot taps the power-up's button; the tap lands on the next frame.
+    void Use() {
+        UsePowerupsWhenTheyHelp(*engine);
+        engine->Tick(1.f / 60);
     }
     kv::Vec3 CarAt() const { return PlayerManager::instance()->carMovement()->transform().position(); }
 };
 
 TEST_F(AutopilotPowerupsTest, TheShieldGoesOnBeforeADamageChestInTheLane) {
-    UsePowerupsWhenTheyHelp(*engine);  // open road: nothing
+    Use();  // open road: nothing
     EXPECT_FALSE(ShieldInLevel::PlayerShielded());
 
     engine->BeginBuild();
@@ -64,7 +72,7 @@ TEST_F(AutopilotPowerupsTest, TheShieldGoesOnBeforeADamageChestInTheLane) {
     engine->EndBuild();
     gold->transform().setPosition(CarAt() + kv::Vec3(0, 0, 40));
     beside->transform().setPosition(CarAt() + kv::Vec3(5, 0, 40));
-    UsePowerupsWhenTheyHelp(*engine);
+    Use();
     EXPECT_FALSE(ShieldInLevel::PlayerShielded());
 
     engine->BeginBuild();
@@ -72,9 +80,9 @@ TEST_F(AutopilotPowerupsTest, TheShieldGoesOnBeforeADamageChestInTheLane) {
     ahead->AddComponent<ChestBehaviour>()->chestType = ChestType::damage;
     engine->EndBuild();
     ahead->transform().setPosition(CarAt() + kv::Vec3(0, 0, 40));
-    UsePowerupsWhenTheyHelp(*engine);
+    Use();
     EXPECT_TRUE(ShieldInLevel::PlayerShielded());
-    UsePowerupsWhenTheyHelp(*engine);  // one at a time
+    Use();  // one at a time
     EXPECT_EQ(GameSettings::shield(), 1);
     EXPECT_EQ(PowerupUse::shield(), 1);
 }
@@ -97,10 +105,10 @@ TEST_F(AutopilotPowerupsTest, ThePhantomGoesOnInHeavyTrafficAndTheSummaryCountsI
         for (auto& m : mobs) mm->_mobs.push_back(m.get());
     };
     traffic(2);
-    UsePowerupsWhenTheyHelp(*engine);
+    Use();
     EXPECT_FALSE(PlayerManager::instance()->parametrs()->widmo);
     traffic(5);
-    UsePowerupsWhenTheyHelp(*engine);
+    Use();
     mm->_mobs.clear();
     EXPECT_TRUE(PlayerManager::instance()->parametrs()->widmo);
 

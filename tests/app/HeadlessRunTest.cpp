@@ -75,7 +75,8 @@ fs::path TempDir(const std::string& name) {
 }  // namespace
 
 TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
-    // This seed's first run ends early enough for the menu to start another.
+    // The autopilot leaves a run through the pause menu after five minutes of driving, so ten
+    // minutes from the menu hold at least two runs.
     const std::string args = "--headless --autoplay --seed 8 --seconds 600";
     fs::path a = TempDir("a"), b = TempDir("b");
     Result r1 = RunKorvane(args, a);

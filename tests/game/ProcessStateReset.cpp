@@ -26,6 +26,7 @@
 #include "game/shop/ShopScreens.h"
 #include "game/services/ServicesRuntime.h"
 #include "game/ui/GuiManager.h"
+#include "game/ui/PadMenuFocus.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void ResetProcessState() {
     TimeManager::Pause::_lock = false;
     GuiManager::debugMode = false;
     kv::Input::Reset();
+    PadMenuFocus::Reset();
     ResetWallClock();
     ShopController::Reset();
     ShopScreens::Reset();

@@ -198,6 +198,17 @@ TEST_F(MenuTest, KeyboardChoosesAMissionAndDrivesIt) {
     EXPECT_EQ(LevelsManager::last_level(), LevelsManager::Find(Level::LevelType::career, 1));
 }
 
+TEST_F(MenuTest, AGameControllerMovesPressesAndGoesBack) {
+    Key(kv::KeyCode::PadDown);   // the highlight appears on the top button
+    Key(kv::KeyCode::PadDown);   // PLAY -> ENDLESS
+    Key(kv::KeyCode::PadRight);  // -> CAREER
+    Key(kv::KeyCode::PadA);
+    EXPECT_EQ(station(), St::Missions);
+    TickSeconds(0.5f);
+    Key(kv::KeyCode::PadB);
+    EXPECT_EQ(station(), St::Home);
+}
+
 TEST_F(MenuTest, AReturningPlayerGetsTheWelcomeRewardOnceAndTheDailyBonusLater) {
     Close();
     // A later launch of a player who never had the reward (the first launch marks it as had).
