@@ -23,6 +23,7 @@
 #include "game/player/CarMovement.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/ShieldInLevel.h"
 #include "game/profile/GameSettings.h"
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
@@ -380,13 +381,18 @@ void Autopilot::AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, 
             if (dz > 0) clear[size_t(l)] = std::min(clear[size_t(l)], dz);
         }
     };
+    // Under the shield a damage chest cannot hurt, so the car drives through it as a player would;
+    // drums stay in the way, as they stop the car whatever it wears.
+    const bool shielded = ShieldInLevel::PlayerShielded();
     if (ChestManager* chests = ChestManager::instance())
         for (const ChestsContainer* c : {&chests->damage_Container, &chests->damage_air_Container,
-                                         &chests->damage_crane_Container, &chests->drum_Container})
+                                         &chests->damage_crane_Container, &chests->drum_Container}) {
+            if (shielded && c != &chests->drum_Container) continue;
             for (const auto& h : c->chestInUse)
                 if (kv::SceneObject* o = h.get();
                     o && o->activeInHierarchy() && o->transform().position().y < 3)
                     add(o->transform().position(), false);
+        }
     kv::Engine* e = kv::Engine::CurrentOrNull();
     if (!e) return;
     for (LaneVehicle* v : e->FindObjectsOfType<LaneVehicle>()) add(v->transform().position(), true);
