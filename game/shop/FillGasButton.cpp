@@ -14,8 +14,8 @@ void FillGasButton::Get() {
 
 void FillGasButton::OnTouch() {
     if (first_free_gas) {
-        // Stays set for the rest of the process: the autopilot's runs and the refill offers
-        // rely on it until the free-tank flow decides when it ends.
+        // The first refill of the profile is the free one; the next dry tank pays again.
+        first_free_gas = false;
         SWRVE_EventsManager::GetFirstFreeGas();
         Get();
         return;

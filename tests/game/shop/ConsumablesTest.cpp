@@ -75,7 +75,7 @@ TEST_F(Consumables, TheFirstFreeRefillIsFreeAPaidOneCostsExactlyFiveHundred) {
     EXPECT_FLOAT_EQ(GS::gas(), 1);
     EXPECT_EQ(GS::Cash(), 500);
 
-    FillGasButton::first_free_gas = false;
+    EXPECT_FALSE(FillGasButton::first_free_gas) << "the free refill is had once";
     GS::gas(0);
     gas.OnTouch();
     EXPECT_FLOAT_EQ(GS::gas(), 1);
