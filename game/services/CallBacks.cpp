@@ -5,6 +5,7 @@
 #include "game/analytics/SWRVE_EventsManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/services/AdsScript.h"
+#include "game/ui/_Menu_LeveL_EventDispatcher.h"
 
 CallBacks::AdmobRewardType CallBacks::admobRewardType = CallBacks::AdmobRewardType::HEALTH;
 int CallBacks::rewardsGranted = 0;
@@ -53,6 +54,13 @@ void CallBacks::OnVideoFinished(bool completed) {
         GameSettings::Save();
     }
     SWRVE_EventsManager::OnVideo(completed);
+    // The menu's cash panel follows the cash video through the dispatcher.
+    if (admobRewardType == AdmobRewardType::CASH) {
+        if (grant)
+            _Menu_LeveL_EventDispatcher::CashEarned();
+        else
+            _Menu_LeveL_EventDispatcher::CashFailure();
+    }
     if (Watched()) Watched()(completed);
 }
 
