@@ -19,6 +19,7 @@
 #include "game/shop/PurchaseConfirm.h"
 #include "game/shop/ShopButton.h"
 #include "game/ui/MainMenuControler.h"
+#include "game/ui/MenuKeyNavigation.h"
 #include "game/ui/MenuLeveLEventHandlerType.h"
 #include "game/ui/_Menu_LeveL_EventDispatcher.h"
 
@@ -31,7 +32,7 @@ using kv::Vec3;
 constexpr int kTouchLayer = 13;
 const Color kWindow{0.09f, 0.12f, 0.2f, 1}, kRim{0.85f, 0.55f, 0.1f, 1}, kCard{0.16f, 0.2f, 0.3f, 1};
 const Color kGold{1, 0.8f, 0.15f, 1}, kMuted{0.72f, 0.8f, 0.9f, 1}, kHealth{0.95f, 0.35f, 0.4f, 1};
-const Color kGo{0.15f, 0.68f, 0.35f, 1}, kDim{0.25f, 0.28f, 0.36f, 1};
+const Color kGo{0.15f, 0.68f, 0.35f, 1}, kDim{0.25f, 0.28f, 0.36f, 1}, kHighlight{1, 0.85f, 0.2f, 1};
 
 struct Build {
     kv::Engine& e;
@@ -69,7 +70,10 @@ struct Build {
         SceneObject* o = Panel(parent, name, pos, w, h, c, 2);
         auto* col = o->AddComponent<kv::BoxCollider>();
         col->size = {w, h, 0.4f};
-        return o->AddComponent<B>();
+        B* b = o->AddComponent<B>();
+        // The frame the menu's keys light on the chosen button.
+        b->activeMesh = Panel(o, "Highlight", {0, 0, 0.03f}, w + 0.2f, h + 0.2f, kHighlight, 1);
+        return b;
     }
     // A button of the screen's bottom row: BACK or the switch to the other screen.
     void Screen(SceneObject* parent, const std::string& name, const char* label, float x,
@@ -134,6 +138,17 @@ void ShopMenu::Leave() {
 
 void ShopMenu::LateUpdate() {
     Place();
+    // The menu's keys move between the shown screen's buttons only (the confirm sheet's while it
+    // asks), never to the station card hidden behind.
+    kv::Camera* cam = view.get();
+    MenuKeyNavigation* nav = cam ? cam->gameObject().GetComponentInParent<MenuKeyNavigation>() : nullptr;
+    if (!nav) return;
+    PurchaseConfirm* confirm = PurchaseConfirm::instance();
+    kv::SceneObject* top = confirm && confirm->asking()  ? confirm->sheet.get()
+                           : open_ == Station::Shop      ? shop.get()
+                           : open_ == Station::Abilities ? abilities.get()
+                                                         : nullptr;
+    nav->overlay = top;
 }
 
 // In front of the interface camera, in the band below the cash bar, as wide as the view allows.
@@ -227,7 +242,7 @@ void ShopMenu::Build() {
         panel->price = b.Text(symbol, "Price", "", {0, 0, 0}, 0.3f, kGold);
         auto* buy = b.Button<BuyAbillity>(row, "Buy", {5.6f, 0, -0.1f}, 2.0f, 1.0f, kGo);
         buy->_abillityPanel = panel;
-        b.Text(&buy->gameObject(), "Label", "BUY", {0, 0, -0.05f}, 0.34f);
+        panel->buyLabel = b.Text(&buy->gameObject(), "Label", "BUY", {0, 0, -0.05f}, 0.34f);
     }
     b.Text(a, "Hint", "Esc: back   S: shop", {0, -3.7f, -0.1f}, 0.24f, kMuted);
     b.Screen(a, "Back", "BACK", -5.0f, ShopMenuButton::Action::Back);

@@ -64,6 +64,7 @@ void RegisterShopComponents() {
         .Field("stringB", &AbillityPanel::stringB)
         .Field("priceSymbol", &AbillityPanel::priceSymbol)
         .Field("starsOn", &AbillityPanel::starsOn)
+        .Field("buyLabel", &AbillityPanel::buyLabel)
         .Field("index", &AbillityPanel::index);
     RegisterMenuButton<BuyAbillity>("BuyAbillity").Field("_abillityPanel", &BuyAbillity::_abillityPanel);
     ComponentRegistry::Register<ShopMenu>("ShopMenu")

@@ -1,10 +1,13 @@
 // The shop and abilities screens in the real main menu, reached as a player reaches them: the
 // home card's SHOP and ABILITIES buttons, the screens' own BACK and switch buttons, and the keys.
+#include "engine/render/TextMesh.h"
 #include "game/shop/AbillityPanel.h"
+#include "game/shop/PurchaseConfirm.h"
 #include "game/shop/SandboxBillingProvider.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopMenu.h"
 #include "game/ui/MenuFixture.h"
+#include "game/ui/MenuKeyNavigation.h"
 #include "game/ui/MenuStations.h"
 
 namespace {
@@ -15,10 +18,11 @@ class MenuShop : public MenuTest {
   protected:
     SandboxBillingProvider* sandbox = nullptr;
     void SetUp() override {
-        MenuTest::SetUp();
+        // The store first: the menu's confirm sheet becomes its dialog as the menu loads.
         auto p = std::make_unique<SandboxBillingProvider>("en_US");
         sandbox = p.get();
         ShopController::SetBilling(std::move(p));
+        MenuTest::SetUp();
         SkipNotifications();
     }
     void TearDown() override {
@@ -55,9 +59,12 @@ TEST_F(MenuShop, TheStationButtonsOpenTheScreensAndBackLeavesThem) {
     EXPECT_EQ(station(), St::Stores);
     EXPECT_EQ(shop()->open(), ShopMenu::Station::Shop);
 
+    GameSettings::abilities()[2].level = 4;
     Tap(Screen("Shop/ToAbilities"));
     EXPECT_EQ(station(), St::Abilities);
     EXPECT_EQ(shop()->open(), ShopMenu::Station::Abilities);
+    EXPECT_EQ(Screen("Abilities/Ability2/Buy/Label")->GetComponent<kv::TextMesh>()->text(), "MAX");
+    EXPECT_EQ(Screen("Abilities/Ability0/Buy/Label")->GetComponent<kv::TextMesh>()->text(), "BUY");
     Tap(Screen("Abilities/Ability0/Buy"));
     EXPECT_EQ(GameSettings::abilities()[0].level, 1);
     EXPECT_LT(GameSettings::Cash(), 30000);
@@ -91,6 +98,32 @@ TEST_F(MenuShop, KeysGoThroughTheStationsAndEscapeGoesBackOnce) {
     Key(kv::KeyCode::Escape);
     EXPECT_EQ(station(), St::Home);
     EXPECT_EQ(shop()->open(), ShopMenu::Station::None);
+}
+
+TEST_F(MenuShop, TheArrowsAndEnterBuyOnTheOpenScreenAndOnItsConfirmSheetOnly) {
+    Key(kv::KeyCode::S);
+    auto* nav = Find("MainMenu/Interface")->GetComponent<MenuKeyNavigation>();
+    ASSERT_NE(nav, nullptr);
+    auto focused = [&] { return nav->focused.get() ? nav->focused->gameObject().name : std::string("none"); };
+    Key(kv::KeyCode::RightArrow);
+    EXPECT_EQ(focused(), "Buy_v1_pocket_change") << "the first button of the shop, not of the card behind";
+    Key(kv::KeyCode::Return);
+    PurchaseConfirm* confirm = PurchaseConfirm::instance();
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(confirm->asking());
+    Tick();
+    EXPECT_EQ(focused(), "CANCEL") << "the sheet takes the keys while it asks";
+    Key(kv::KeyCode::Return);
+    EXPECT_FALSE(confirm->asking());
+    EXPECT_EQ(GameSettings::Cash(), 0);
+    Tick();
+    Key(kv::KeyCode::Return);  // the highlight is back on the shop's first product
+    ASSERT_TRUE(confirm->asking());
+    Tick();
+    Key(kv::KeyCode::RightArrow);
+    EXPECT_EQ(focused(), "BUY");
+    Key(kv::KeyCode::Return);
+    EXPECT_EQ(GameSettings::Cash(), 30000);
 }
 
 }  // namespace
