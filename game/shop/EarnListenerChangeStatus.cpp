@@ -39,6 +39,7 @@ kv::Handle<EarnListenerChangeStatus>& EarnListenerChangeStatus::Listening() {
 // The ads layer reports each outcome once; the panel shown last, when it is of the asked-for
 // kind, takes it.
 void EarnListenerChangeStatus::OnEnable() {
+    PreparePanel();
     Listening() = this;
     CallBacks::Watched() = [](bool success) {
         EarnListenerChangeStatus* p = Listening().get();
@@ -65,7 +66,9 @@ void EarnListenerChangeStatus::VideoNotAvailabe() {
 
 void EarnListenerChangeStatus::Succes() {
     if (Touchable* b = back.get()) b->OnTouch();
-    if (type == EarnListenerChangeStatus_type::NITRO || type == EarnListenerChangeStatus_type::SHIELD)
+    // A tank from a video goes back to the road as well: the fuel window's own back leaves the run.
+    if (type == EarnListenerChangeStatus_type::NITRO || type == EarnListenerChangeStatus_type::SHIELD ||
+        type == EarnListenerChangeStatus_type::FUEL)
         if (GuiManager* g = GuiManager::instance()) g->ContinueGameplay();
 }
 

@@ -1,6 +1,6 @@
 // The rewarded-video panel of a window (health, fuel, nitro, shield): while it is shown it follows
 // the outcome of the video its window asked for. A completed video (granted by the ads layer)
-// leaves through the panel's back button, and the nitro and shield panels go back to the run; a
+// leaves through the panel's back button, and the nitro, shield and fuel panels go back to the run; a
 // skipped or missing video shows the failure face instead of the watch button.
 #pragma once
 
@@ -21,6 +21,7 @@ class EarnListenerChangeStatus : public kv::Component {
     // Development builds only: the outcome comes from `adTestState` instead of the video.
     static bool adTest, adTestState;
 
+    // Each showing starts from the watch button: a video missing last time may be ready now.
     void Start() override { PreparePanel(); }
     void OnEnable() override;
     void OnDisable() override;

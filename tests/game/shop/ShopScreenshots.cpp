@@ -61,6 +61,8 @@ TEST(ShopScreenshots, StationsAndTheRefillOffer) {
          [](kv::Engine&) { ShopMenu::instance()->Go(ShopMenu::Station::Shop); }, 720, 1280},
         {"refill-offer.png", "level_fast_road", "en_US", 300,
          [](kv::Engine&) { GuiManager::instance()->GasOut(90); }},
+        {"out-of-nitro.png", "level_fast_road", "en_US", 300,
+         [](kv::Engine&) { GuiManager::instance()->NitroOut(); }},
         {"gold-store-in-run.png", "level_fast_road", "fr_FR", 300,
          [](kv::Engine&) {
              GuiManager::instance()->OpenWindow(GuiManager::instance()->moreGold.get(), nullptr);
