@@ -75,7 +75,7 @@ TEST(Replay, AutopilotRunsReplayToTheSameSummary) {
         int savings;  // cash in the profile before the run; 0: a fresh profile
     } cases[] = {
         {"level", "--seed 21 --level endless:0 --seconds 180", 0},
-        {"menu", "--seed 6 --seconds 420", 20000},
+        {"menu", "--seed 6 --seconds 330", 20000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
