@@ -266,10 +266,24 @@ void ShopMenu::Update() {
     using kv::KeyCode;
     if (Input::GetKeyDown(KeyCode::S)) Go(Station::Shop);
     if (Input::GetKeyDown(KeyCode::A)) Go(Station::Abilities);
-    // In the menu its own key navigation goes back a station (which closes the screen).
-    if ((Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Backspace)) &&
-        !MainMenuControler::instance())
-        Open(Station::None);
+    // In the menu, Escape is the menu's own step back (one station, which closes the screen);
+    // Backspace closes the shop's screens whatever led from one to the other.
+    const bool menu = MainMenuControler::instance() != nullptr;
+    if (Input::GetKeyDown(KeyCode::Backspace)) Close();
+    if (Input::GetKeyDown(KeyCode::Escape) && !menu) Open(Station::None);
+}
+
+void ShopMenu::Close() {
+    MainMenuControler* menu = MainMenuControler::instance();
+    MainMenuCameraManager* rig = MainMenuCameraManager::instance();
+    if (!menu || !rig) return Open(Station::None);
+    // Back through the menu's history (four deep) to the station before the shop's.
+    for (int i = 0; i < 4; ++i) {
+        int at = rig->current_MenuCamera_id;
+        if (at != shopStation && at != abilitiesStation) break;
+        menu->Back();
+    }
+    Open(Station::None);
 }
 
 void ShopMenuButton::OnTouch() {

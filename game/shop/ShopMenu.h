@@ -6,9 +6,9 @@
 // "A") the abilities store, and leaving the station closes it. The screens' own BACK goes one
 // station back, and their SHOP / ABILITIES buttons switch between the two. With `view` set (the
 // menu's interface camera) the screens stand in front of that camera, below the cash bar,
-// shrunk to fit a narrow screen. Without a menu (a scene of its own) the keys and buttons open
-// and close the screens directly, and Escape closes them; the menu's level start waits while a
-// station is open.
+// shrunk to fit a narrow screen. Backspace closes them (in the menu, back to the station before
+// the shop's). Without a menu (a scene of its own) the keys and buttons open and close the
+// screens directly, and Escape closes them; the menu's level start waits while a station is open.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -41,6 +41,8 @@ class ShopMenu : public kv::Component, public OwnInstance<ShopMenu> {
     void Go(Station s);
     // The screens' BACK: one station back in the menu, else closes the screen.
     void Leave();
+    // Closes both screens: in the menu, back to the station before the shop's (Backspace).
+    void Close();
     Station open() const { return open_; }
 
   private:

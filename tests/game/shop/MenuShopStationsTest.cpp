@@ -98,6 +98,14 @@ TEST_F(MenuShop, KeysGoThroughTheStationsAndEscapeGoesBackOnce) {
     Key(kv::KeyCode::Escape);
     EXPECT_EQ(station(), St::Home);
     EXPECT_EQ(shop()->open(), ShopMenu::Station::None);
+
+    // Backspace closes both screens at once, back to where the visit started.
+    menu()->ChangeMenuCamera(St::Settings, false);
+    Key(kv::KeyCode::A);
+    Key(kv::KeyCode::S);
+    Key(kv::KeyCode::Backspace);
+    EXPECT_EQ(station(), St::Settings);
+    EXPECT_EQ(shop()->open(), ShopMenu::Station::None);
 }
 
 TEST_F(MenuShop, TheArrowsAndEnterBuyOnTheOpenScreenAndOnItsConfirmSheetOnly) {
