@@ -257,6 +257,11 @@ void ShopMenu::Open(Station st) {
     if (auto* o = abilities.get()) o->SetActive(st == Station::Abilities);
     if (auto* o = levelStart.get()) o->SetActive(st == Station::None);
     if (st == Station::None) MorePacks::ClearFlags();
+    // Leaving the shop while the store asks to confirm is a no to the store.
+    if (st != Station::Shop)
+        if (PurchaseConfirm* c = PurchaseConfirm::instance();
+            c && c->asking() && c->transform().IsChildOf(&transform()))
+            c->Answer(false);
     if (st == Station::Abilities)
         for (auto* p : abilities->GetComponentsInChildren<AbillityPanel>()) p->UpdatePanel();
 }

@@ -132,6 +132,15 @@ TEST_F(MenuShop, TheArrowsAndEnterBuyOnTheOpenScreenAndOnItsConfirmSheetOnly) {
     EXPECT_EQ(focused(), "BUY");
     Key(kv::KeyCode::Return);
     EXPECT_EQ(GameSettings::Cash(), 30000);
+
+    // Going back while the store asks is a no: nothing is bought and no sheet is left behind.
+    Key(kv::KeyCode::Return);
+    ASSERT_TRUE(confirm->asking());
+    Key(kv::KeyCode::Escape);
+    EXPECT_EQ(station(), St::Home);
+    EXPECT_FALSE(confirm->asking());
+    EXPECT_FALSE(confirm->sheet->activeSelf());
+    EXPECT_EQ(GameSettings::Cash(), 30000);
 }
 
 }  // namespace
