@@ -11,8 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/MobManager.h"
-#include "game/modes/LevelsManager.h"
 #include "game/modes/Achievements.h"
+#include "game/modes/LevelsManager.h"
 #include "game/modes/Tutorial.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarCollisions.h"
@@ -129,6 +129,8 @@ std::string RunSummary::Json() const {
     j["achievements"] = achievements;
     j["tutorial_shown"] = tutorialShown;
     j["scenes"] = scenes;
+    j["fps"] = fps;
+    j["render_scale"] = renderScale;
     return j.dump(2);
 }
 
