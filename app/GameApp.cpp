@@ -334,6 +334,13 @@ int GameApp::Run() {
         }
     }
     const auto loopEnd = std::chrono::steady_clock::now();
+    if (o.timings && frame > 1)
+        std::fprintf(stderr,
+                     "korvane: %lld frames after the first at %.1f fps, render scale %.2f at the end\n",
+                     (long long)(frame - 1),
+                     double(frame - 1) /
+                         std::max(1e-9, std::chrono::duration<double>(loopEnd - firstFrameDone).count()),
+                     double(engine.GetModule<kv::RenderModule>()->renderScale()));
     if (!o.screenshot.empty() && !screenshotTaken &&
         !kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
         std::fprintf(stderr, "korvane: the screenshot could not be taken\n");

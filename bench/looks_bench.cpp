@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
         bool fogOff = false, roundStreaks = false, noInterface = false;
         std::vector<double> ms;
         int drawCalls = 0;
+        long long triangles = 0;
     };
     auto make = [](const char* what, std::vector<std::string> names, bool fogOff = false,
                    bool round = false) {
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
             for (auto& [ps, v] : streaks) ps->velocityScale = c.roundStreaks ? 0 : v;
             sample(per, c.ms);
             c.drawCalls = render->stats().drawCalls;
+            c.triangles = render->stats().triangles;
             for (kv::SceneObject* o : objs) o->SetActive(true);
             for (kv::Camera* cam : hidden) cam->set_enabled(true);
             kv::Shader::SetGlobalVector("_FogRange", fog);
@@ -165,8 +167,9 @@ int main(int argc, char** argv) {
         // The fastest frames are the ones least disturbed by other work on a shared machine.
         const double med = c.ms[c.ms.size() / 2], best = c.ms[c.ms.size() / 10];
         std::printf(
-            "looks_bench %s x%.2f: %-23s median %.2f ms, fastest tenth %.2f ms (%.0f fps), %d draw calls\n",
-            level.c_str(), render->renderScale(), c.what, med, best, 1000.0 / best, c.drawCalls);
+            "looks_bench %s x%.2f: %-23s median %.2f ms, fastest tenth %.2f ms (%.0f fps), %d draw calls, "
+            "%lld triangles\n",
+            level.c_str(), render->renderScale(), c.what, med, best, 1000.0 / best, c.drawCalls, c.triangles);
     }
     kv::PrefsStore::Instance().CloseWithoutSaving();
     std::error_code ec;
