@@ -383,7 +383,6 @@ int GameApp::Run() {
         s.gameSeconds = kv::Time::timeAsDouble();
         s.level = level.empty() ? engine.activeSceneName() : level;
         m.tracker.Finish(engine, s);
-        if (m.autopilot) s.garagePurchases = m.autopilot->garagePurchases();
         s.profileWritten = saved;
         s.logErrors = kv::Log::ErrorCount();
         s.signal = stopSignal;

@@ -38,6 +38,12 @@ bool MenuPilot::Tap(kv::Engine& engine, kv::SceneObject* target) {
     return false;
 }
 
+bool MenuPilot::AtHome() {
+    if (Notification* n = Notification::instance(); n && n->IsInProgress) return false;
+    MainMenuCameraManager* rig = MainMenuCameraManager::instance();
+    return !rig || rig->current_MenuCamera_id == MenuStations::Home;
+}
+
 void MenuPilot::BeforeFrame(kv::Engine& engine, float realStep) {
     if (engine.activeSceneName() != LevelsManager::MainMenuName) {
         wait_ = 0;

@@ -39,6 +39,7 @@
 #include "game/ui/HudManager.h"
 #include "game/ui/MenuListener_InLevelText.h"
 #include "game/ui/MenuWidgets.h"
+#include "game/ui/Palette.h"
 #include "game/ui/PowerupButtons.h"
 #include "game/ui/RepairPanel_Listener.h"
 #include "game/ui/ScreenAnchor.h"
@@ -57,23 +58,6 @@ using TextType = MenuListener_InLevelTextType;
 constexpr float kPi = 3.14159265f;
 // Far below the road: the gameplay camera never sees it.
 const Vec3 kRootPosition{0, -2000, 0};
-
-namespace Palette {
-constexpr Color Panel{0.06f, 0.08f, 0.14f, 0.78f};
-constexpr Color Window{0.09f, 0.12f, 0.2f, 1};
-constexpr Color WindowRim{0.2f, 0.75f, 0.85f, 1};
-constexpr Color Backdrop{0, 0, 0, 0.6f};
-constexpr Color Text{1, 1, 1, 1};
-constexpr Color Muted{0.72f, 0.8f, 0.9f, 1};
-constexpr Color Gold{1, 0.8f, 0.15f, 1};
-constexpr Color Go{0.15f, 0.68f, 0.35f, 1};
-constexpr Color Stop{0.78f, 0.2f, 0.2f, 1};
-constexpr Color Neutral{0.24f, 0.3f, 0.42f, 1};
-constexpr Color Shop{0.85f, 0.55f, 0.1f, 1};
-constexpr Color Nitro{0.2f, 0.55f, 1, 1};
-constexpr Color Health{0.9f, 0.15f, 0.2f, 1};
-constexpr Color SpeedBar{1, 0.55f, 0.1f, 1};
-}  // namespace Palette
 
 std::shared_ptr<kv::Material> Mat(const char* shader, const Color& c) {
     auto m = kv::Material::Create(shader, c);
@@ -299,7 +283,7 @@ struct WindowParts {
 };
 
 WindowParts MakeWindow(Builder& b, SceneObject* windows, const std::string& name, const std::string& title,
-                       const Color& rim = Palette::WindowRim) {
+                       const Color& rim = Palette::Rim) {
     SceneObject* w = b.Node(windows, name);
     w->tag = GuiManager::WindowTag;
     b.Anchor(w, {0, 0}, {0, -0.3f}, 9.8f);
@@ -465,7 +449,7 @@ void BuildTutorialOverlay(Builder& b, SceneObject* node) {
     ScreenAnchor* at = b.Anchor(card, {0, 1}, {0, -2.75f}, 9.8f);
     // Below the counters, which take the top of a narrow screen.
     at->SetPortrait({0, 1}, {0, -5.1f});
-    b.Panel(card, "Rim", {0, 0, 0.02f}, {9.8f, 2.1f}, Palette::WindowRim, 0.4f, -1);
+    b.Panel(card, "Rim", {0, 0, 0.02f}, {9.8f, 2.1f}, Palette::Rim, 0.4f, -1);
     tutorial->caption = b.Text(card, "Caption", "", {0.6f, 0.3f, -0.05f}, 0.4f);
     tutorial->hint =
         b.Text(card, "Hint", "", {0.6f, -0.45f, -0.05f}, 0.28f, kv::TextAnchor::MiddleCenter, Palette::Muted);

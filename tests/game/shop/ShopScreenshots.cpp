@@ -3,29 +3,17 @@
 //   KORVANE_SCREENSHOT_DIR=docs/screenshots build/<dir>/tests/test_game --gtest_filter='ShopScreenshots.*'
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/HeadlessContext.h"
-#include "engine/platform/Screen.h"
-#include "engine/prefs/PrefsStore.h"
-#include "engine/render/RenderModule.h"
-#include "engine/render/Screenshot.h"
-#include "game/GameRegistration.h"
+#include "game/ScreenshotStage.h"
 #include "game/profile/GameSettings.h"
 #include "game/shop/SandboxBillingProvider.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopMenu.h"
 #include "game/ui/GuiManager.h"
-#include "prefs/TempDir.h"
 
 namespace {
 struct Shot {
@@ -38,9 +26,8 @@ struct Shot {
 }  // namespace
 
 TEST(ShopScreenshots, StationsAndTheRefillOffer) {
-    const char* outDir = std::getenv("KORVANE_SCREENSHOT_DIR");
-    if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
-    std::filesystem::create_directories(outDir);
+    const std::string outDir = kv::test::ScreenshotDir();
+    if (outDir.empty()) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
     const Shot shots[] = {
         {"shop.png", "stations", "de_DE", 5,
          [](kv::Engine&) { ShopMenu::instance()->Open(ShopMenu::Station::Shop); }},
@@ -66,42 +53,25 @@ TEST(ShopScreenshots, StationsAndTheRefillOffer) {
     const int w = 1280, h = 720;
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.file);
-        kv::test::TempDir dir;
-        ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
-        GameSettings::Restart();
-        kv::Input::Reset();
-        RegisterGameComponents();
+        kv::test::ScreenshotStage stage;
         ShopController::SetBilling(std::make_unique<SandboxBillingProvider>(s.locale));
-        kv::HeadlessContext ctx;
-        ASSERT_TRUE(ctx.Create(w, h));
-        {
-            kv::Engine engine;
-            engine.AddModule(std::make_unique<kv::InputModule>());
-            engine.AddModule(std::make_unique<kv::PhysicsModule>());
-            engine.AddModule(std::make_unique<kv::RenderModule>(&ctx));
-            kv::Screen::SetSize(w, h);
-            InstallGameContent(engine);
-            kv::content::InstallSceneResolver(engine);
-            kv::Random::InitState(7);
-            engine.RegisterScene("stations", [](kv::Engine& e, kv::Scene&) {
-                std::string err;
-                return kv::content::BuildSceneFromText(e, R"({"objects": [
-                  {"name": "MenuCamera", "position": [0, 0, -10], "tag": "MainCamera",
-                   "components": [{"type": "Camera", "fieldOfView": 50, "clearFlags": "SolidColor",
-                                   "backgroundColor": [0.07, 0.1, 0.18, 1]}]},
-                  {"name": "Stores", "position": [0, 0, -4], "scale": [0.45, 0.45, 0.45],
-                   "components": [{"type": "ShopMenu"}]}
-                ]})",
-                                                       "stations", err);
-            });
-            ASSERT_TRUE(engine.LoadSceneNow(s.scene));
-            for (int i = 0; i < s.framesBefore; ++i) engine.Tick(1.f / 60);
-            s.open(engine);
-            for (int i = 0; i < 40; ++i) engine.Tick(1.f / 60);
-            std::string path = (std::filesystem::path(outDir) / s.file).string();
-            EXPECT_TRUE(kv::RenderSceneToPng(engine, path, w, h)) << path;
-        }
-        kv::Time::setTimeScale(1);
-        kv::PrefsStore::Instance().CloseWithoutSaving();
+        ASSERT_TRUE(stage.Start(w, h));
+        kv::Engine& engine = stage.engine();
+        engine.RegisterScene("stations", [](kv::Engine& e, kv::Scene&) {
+            std::string err;
+            return kv::content::BuildSceneFromText(e, R"({"objects": [
+              {"name": "MenuCamera", "position": [0, 0, -10], "tag": "MainCamera",
+               "components": [{"type": "Camera", "fieldOfView": 50, "clearFlags": "SolidColor",
+                               "backgroundColor": [0.07, 0.1, 0.18, 1]}]},
+              {"name": "Stores", "position": [0, 0, -4], "scale": [0.45, 0.45, 0.45],
+               "components": [{"type": "ShopMenu"}]}
+            ]})",
+                                                   "stations", err);
+        });
+        ASSERT_TRUE(engine.LoadSceneNow(s.scene));
+        for (int i = 0; i < s.framesBefore; ++i) engine.Tick(1.f / 60);
+        s.open(engine);
+        for (int i = 0; i < 40; ++i) engine.Tick(1.f / 60);
+        stage.Capture(outDir, s.file);
     }
 }
