@@ -12,6 +12,8 @@ RenderScaleController::RenderScaleController(const Config& c) : config_(c) {
     config_.maxScale = std::clamp(config_.maxScale, config_.minScale, 1.f);
     config_.step = std::max(config_.step, 0.01f);
     config_.window = std::clamp(config_.window, 1, kMaxWindow);
+    config_.probeWindows = std::max(config_.probeWindows, 0);
+    config_.maxProbeWindows = std::max(config_.maxProbeWindows, config_.probeWindows);
     Reset(config_.maxScale);
 }
 
@@ -23,6 +25,9 @@ float RenderScaleController::Snap(float s) const {
 void RenderScaleController::Reset(float s) {
     scale_ = Snap(std::isfinite(s) ? s : config_.maxScale);
     count_ = 0;
+    calmWindows_ = 0;
+    probeAfter_ = config_.probeWindows;
+    probing_ = false;
 }
 
 bool RenderScaleController::AddFrame(double ms) {
@@ -36,15 +41,27 @@ bool RenderScaleController::AddFrame(double ms) {
     count_ = 0;  // the frames drawn at the old scale say nothing about the new one
     const double budget = config_.budgetMs;
     float next = scale_;
+    const float up = scale_ + config_.step;
+    const bool canRise = up <= config_.maxScale + 1e-4f;
+    bool probe = false;
     if (typical > budget * config_.lowerAbove) {
         // Straight to the scale expected to fit, at least one step down.
         float fit = scale_ * float(std::sqrt(budget * config_.aimAt / typical));
         next = std::min(Snap(std::floor(fit / config_.step) * config_.step), scale_ - config_.step);
+        if (probing_) probeAfter_ = std::min(std::max(1, probeAfter_ * 2), config_.maxProbeWindows);
+        calmWindows_ = 0;
+    } else if (canRise && typical * double(up * up) / double(scale_ * scale_) < budget * config_.raiseBelow) {
+        next = up;
+        calmWindows_ = 0;
     } else {
-        float up = scale_ + config_.step;
-        double expected = typical * double(up * up) / double(scale_ * scale_);
-        if (up <= config_.maxScale + 1e-4f && expected < budget * config_.raiseBelow) next = up;
+        if (probing_) probeAfter_ = config_.probeWindows;  // the try held
+        if (canRise && config_.probeWindows > 0 && ++calmWindows_ >= probeAfter_) {
+            next = up;
+            probe = true;
+            calmWindows_ = 0;
+        }
     }
+    probing_ = probe;
     next = Snap(next);
     if (std::fabs(next - scale_) < 1e-4f) return false;
     scale_ = next;

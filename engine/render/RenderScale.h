@@ -4,8 +4,9 @@
 // RenderScaleController is the automatic mode: fed the measured time of each frame, it lowers
 // the scale when frames run over the budget and raises it again when the next step up is
 // expected to fit, with a gap between the two so that it does not swing. Drawing cost is taken to
-// go with the pixel count, the square of the scale. It only ever changes how the scene is drawn,
-// never what the game does.
+// go with the pixel count, the square of the scale. Under a paced window, where frames never come
+// faster than the pace, it tries a step up now and then, less often each time a try fails. It
+// only ever changes how the scene is drawn, never what the game does.
 #pragma once
 
 #include <array>
@@ -22,6 +23,11 @@ class RenderScaleController {
         double raiseBelow = 0.9;   // raise when the next step up is expected under this share
         double aimAt = 0.95;       // going down, the share of the budget aimed at
         int window = 24;           // frames judged together (their median)
+        // A window that paces frames (vsync, a frame cap) hides the time to spare, so after this
+        // many windows within the budget below full size it tries a step up anyway; each try that
+        // has to come back down doubles the wait, up to `maxProbeWindows`. 0 never tries.
+        int probeWindows = 8;
+        int maxProbeWindows = 64;
     };
     RenderScaleController() : RenderScaleController(Config{}) {}
     explicit RenderScaleController(const Config& c);
@@ -41,6 +47,8 @@ class RenderScaleController {
     float scale_ = 1;
     std::array<double, kMaxWindow> frames_{};
     int count_ = 0;
+    int calmWindows_ = 0, probeAfter_ = 0;
+    bool probing_ = false;  // the last change was a try upward
 };
 
 // A render scale asked for by a setting or a flag: 0 is the automatic mode, else a fixed scale.

@@ -1,8 +1,9 @@
 // The automatic render scale: where it settles for a run of frame times, that it holds still
-// between its two thresholds, and that it keeps within its clamps; the flag's and setting's
-// parsing.
+// between its two thresholds, that it finds its way back up under a paced window, and that it
+// keeps within its clamps; the flag's and setting's parsing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,36 +28,61 @@ TEST(RenderScale, SettlesWhereTheFrameFitsTheBudget) {
         const char* what;
         double fullMs, fixedMs;
         float start;
-        float lo, hi;  // where it may settle
+        float lo, hi;  // where it stays once settled (its tries upward included)
     };
     const Case cases[] = {
         {"fast machine stays at full size", 8, 1, 1, 1, 1},
-        {"slightly slow drops a little", 19, 1, 1, 0.8f, 0.9f},
-        {"twice too slow drops to about 0.66", 33, 1, 1, 0.6f, 0.7f},
+        {"slightly slow drops a little", 19, 1, 1, 0.8f, 0.95f},
+        {"twice too slow drops to about 0.66", 33, 1, 1, 0.6f, 0.75f},
         {"far too slow stops at the lower clamp", 200, 2, 1, 0.5f, 0.5f},
         {"cost that scaling cannot save stops at the lower clamp", 4, 30, 1, 0.5f, 0.5f},
         {"started low on a fast machine climbs back to full size", 8, 1, 0.5f, 1, 1},
-        {"started low on a middling machine climbs only as far as fits", 24, 1, 0.5f, 0.7f, 0.8f},
+        {"started low on a middling machine climbs only as far as fits", 24, 1, 0.5f, 0.7f, 0.85f},
     };
     for (const Case& c : cases) {
         RenderScaleController ctl;
         ctl.Reset(c.start);
-        const float s = Settle(ctl, c.fullMs, c.fixedMs);
-        EXPECT_GE(s, c.lo - 1e-4f) << c.what;
-        EXPECT_LE(s, c.hi + 1e-4f) << c.what;
-        // Settled means settled: no further change over many more frames.
-        int changes = 0;
-        for (int i = 0; i < 1000; ++i) changes += ctl.AddFrame(FrameAt(ctl.scale(), c.fullMs, c.fixedMs));
-        EXPECT_EQ(changes, 0) << c.what << " kept changing around " << s;
-        const double ms = FrameAt(s, c.fullMs, c.fixedMs);
-        if (s > 0.5f + 1e-4f) {
-            EXPECT_LE(ms, ctl.config().budgetMs * ctl.config().lowerAbove) << c.what;
+        Settle(ctl, c.fullMs, c.fixedMs);
+        // Settled: it keeps to its range, and its tries upward cost few frames over the budget.
+        const double over = ctl.config().budgetMs * ctl.config().lowerAbove;
+        int slow = 0;
+        const int frames = 3000;
+        for (int i = 0; i < frames; ++i) {
+            const double ms = FrameAt(ctl.scale(), c.fullMs, c.fixedMs);
+            slow += ms > over;
+            ctl.AddFrame(ms);
+            ASSERT_GE(ctl.scale(), c.lo - 1e-4f) << c.what << " at frame " << i;
+            ASSERT_LE(ctl.scale(), c.hi + 1e-4f) << c.what << " at frame " << i;
+        }
+        if (c.lo > 0.5f) {
+            EXPECT_LT(slow, frames / 20) << c.what;
         }
     }
 }
 
+TEST(RenderScale, UnderAPacedWindowItClimbsBackAfterASlowSpell) {
+    // Frames never come faster than the pace (vsync or the frame cap), whatever the drawing costs.
+    auto paced = [](float scale) { return std::max(1000.0 / 60.0, FrameAt(scale, 8, 1)); };
+    RenderScaleController ctl;
+    for (int i = 0; i < 240; ++i) ctl.AddFrame(60);  // a heavy moment
+    ASSERT_FLOAT_EQ(ctl.scale(), 0.5f);
+    int frames = 0;
+    while (ctl.scale() < 1 && frames < 4000) ctl.AddFrame(paced(ctl.scale())), ++frames;
+    EXPECT_FLOAT_EQ(ctl.scale(), 1.f) << "still at " << ctl.scale() << " after " << frames << " frames";
+    for (int i = 0; i < 2000; ++i) EXPECT_FALSE(ctl.AddFrame(paced(ctl.scale())));
+
+    // Without the tries it would stay down: the pace hides the time to spare.
+    RenderScaleController::Config still;
+    still.probeWindows = 0;
+    RenderScaleController stuck(still);
+    for (int i = 0; i < 240; ++i) stuck.AddFrame(60);
+    for (int i = 0; i < 4000; ++i) stuck.AddFrame(paced(stuck.scale()));
+    EXPECT_FLOAT_EQ(stuck.scale(), 0.5f);
+}
+
 TEST(RenderScale, HoldsBetweenItsThresholdsAndIgnoresSingleSlowFrames) {
     RenderScaleController::Config cfg;
+    cfg.probeWindows = 0;  // the frames here do not follow the scale, so a try upward would hold
     RenderScaleController ctl(cfg);
     ctl.Reset(0.8f);
     // Just under the budget: too slow to go up a step, not slow enough to go down.
