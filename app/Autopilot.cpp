@@ -28,6 +28,7 @@
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/RepairByHealthPacks.h"
+#include "game/shop/ShopMenu.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/GameplayFlowButton.h"
 #include "game/ui/GuiManager.h"
@@ -76,7 +77,11 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
             }
         }
         // A screen that comes up meanwhile (a reward, a summary) is cleared first, as a player would.
-        if (shop_.Shopping() && home) {
+        // The shop's screens stand at stations of their own, where the trip goes on.
+        const ShopMenu* screens = ShopMenu::instance();
+        const bool inShop =
+            scene == LevelsManager::MainMenuName && screens && screens->open() != ShopMenu::Station::None;
+        if (shop_.Shopping() && (home || inShop)) {
             shop_.BeforeFrame(engine, realStep);
             menuTime_ = 0;
             return;

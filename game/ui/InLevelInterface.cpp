@@ -23,7 +23,9 @@
 #include "game/player/GasBar.h"
 #include "game/player/MirvakInputManager.h"
 #include "game/player/TankGas.h"
+#include "game/services/WatchVideo.h"
 #include "game/services/submitRatings.h"
+#include "game/shop/EarnListenerChangeStatus.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
 #include "game/shop/PurchaseConfirm.h"
@@ -486,6 +488,23 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
         return o;
     };
     const Vec3 left{-2.1f, kRow, 0}, right{2.1f, kRow, 0}, centre{0, kRow, 0};
+    // A rewarded video for what the window is about: its button, and the line that takes its
+    // place when no video could be shown.
+    auto videoOffer = [&](SceneObject* w, Vec3 at, WatchVideo::WatchVideoButton kind,
+                          EarnListenerChangeStatus_type type, Touchable* after) {
+        SceneObject* v = b.Node(w, "Video", at);
+        auto* watch =
+            b.Button<WatchVideo>(v, "WatchVideo", "WATCH A VIDEO", {}, {3.6f, 0.75f}, Palette::Video, 0.3f);
+        watch->type = kind;
+        watch->PreviousWindow = w;
+        SceneObject* failed = b.Node(v, "Failure");
+        b.Text(failed, "Text", "No video right now", {}, 0.3f, kv::TextAnchor::MiddleCenter, Palette::Muted);
+        auto* panel = v->AddComponent<EarnListenerChangeStatus>();
+        panel->type = type;
+        panel->back = after;
+        panel->watchVideo = &watch->gameObject();
+        panel->failure = failed;
+    };
 
     // A row of real-money products: title, what it gives and the store's price.
     auto products = [&](SceneObject* w, std::initializer_list<const char*> ids, const Color& c) {
@@ -575,7 +594,13 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
         auto* u = b.Button<UpsellButtonInLevel>(w.root, button, label, right, kButton, Palette::Nitro);
         u->type = type;
         u->previousMenu = w.root;
-        back(w.root, "NO THANKS", left, true, false);
+        BackButton* no = back(w.root, "NO THANKS", left, true, false);
+        videoOffer(w.root, {0, -0.45f, 0},
+                   type == UpsellType::NITRO ? WatchVideo::WatchVideoButton::NITRO
+                                             : WatchVideo::WatchVideoButton::SHIELD,
+                   type == UpsellType::NITRO ? EarnListenerChangeStatus_type::NITRO
+                                             : EarnListenerChangeStatus_type::SHIELD,
+                   no);
         return w.root;
     };
     gui->nitro = upsell("OutOfNitro", "OUT OF NITRO", "Fill the nitro tank for 500 gold.", "FillNitro",
@@ -613,13 +638,18 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
         tank->Free = freeFace;
         tank->ForCash = forCash;
         back(gas.root, "Exit", left, false, true);
+        // The window's only back leaves the run, so the video's tank goes back to the road instead.
+        videoOffer(forCash, {2.1f, -0.5f, 0}, WatchVideo::WatchVideoButton::FUEL_UP,
+                   EarnListenerChangeStatus_type::FUEL, nullptr);
     }
 
     auto hpUp = MakeWindow(b, ws, "HealthPackUp", "NO HEALTH PACKS", Palette::Health);
     gui->healtPackUp = hpUp.root;
     b.Counter(hpUp.root, "Packs", TextType::HEALTH_LONG_TEXT, {0, 0.8f, 0}, 0.45f);
     open(hpUp.root, "HEALTH STORE", right, health.root, Palette::Health);
-    back(hpUp.root, "BACK", left, true, false);
+    BackButton* hpBack = back(hpUp.root, "BACK", left, true, false);
+    videoOffer(hpUp.root, {0, -0.45f, 0}, WatchVideo::WatchVideoButton::HEALTH,
+               EarnListenerChangeStatus_type::HEALTH, hpBack);
 
     auto earned = MakeWindow(b, ws, "HealthEarned", "HEALTH PACK EARNED", Palette::Go);
     gui->onHealthEarnedWindow = earned.root;

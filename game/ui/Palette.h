@@ -26,4 +26,5 @@ inline constexpr kv::Color Health{0.9f, 0.15f, 0.2f, 1};
 inline constexpr kv::Color Blue{0.2f, 0.5f, 0.95f, 1};  // the menu's blue buttons and props
 inline constexpr kv::Color Nitro{0.2f, 0.55f, 1, 1};    // nitro in runs: its button and offers
 inline constexpr kv::Color SpeedBar{1, 0.55f, 0.1f, 1};
+inline constexpr kv::Color Video{0.5f, 0.32f, 0.85f, 1};  // a rewarded video's offer
 }  // namespace Palette
