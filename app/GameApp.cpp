@@ -35,6 +35,7 @@
 #include "game/GameRegistration.h"
 #include "game/GameStart.h"
 #include "game/profile/DateTime.h"
+#include "game/profile/RenderScaleSetting.h"
 
 namespace fs = std::filesystem;
 
@@ -214,6 +215,11 @@ int GameApp::Run() {
         engine.AddModule(std::make_unique<kv::RenderModule>());
     }
     if (!m.window) kv::Screen::SetSize(o.width, o.height);  // nothing else sizes the screen headless
+    {
+        float scale = o.renderScale;
+        if (scale < 0) scale = o.screenshot.empty() ? RenderScaleSetting::Load() : 1.f;
+        engine.GetModule<kv::RenderModule>()->setRenderScaleMode(scale);
+    }
     auto* audio = engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
     if (!o.recordAudio.empty()) audio->StartRecording();
     // Going to the background is a save point; the game itself pauses through its own listeners.
@@ -263,6 +269,7 @@ int GameApp::Run() {
     if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed, level);
 
     bool screenshotTaken = false;
+    std::chrono::steady_clock::time_point firstFrameDone{};
     int stopSignal = 0;
     StandStillGuard guard;
     std::optional<GameState> stoodStill;
@@ -291,6 +298,8 @@ int GameApp::Run() {
         engine.Tick(dt);
         double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (observer_) observer_(frame, tick);
+        // Frames per second from the end of the first frame (which loads) to the last.
+        if (frame == 0) firstFrameDone = std::chrono::steady_clock::now();
         if (o.timings && frame == 0) {
             double sinceStart =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
@@ -324,6 +333,14 @@ int GameApp::Run() {
             break;
         }
     }
+    const auto loopEnd = std::chrono::steady_clock::now();
+    if (o.timings && frame > 1)
+        std::fprintf(stderr,
+                     "korvane: %lld frames after the first at %.1f fps, render scale %.2f at the end\n",
+                     (long long)(frame - 1),
+                     double(frame - 1) /
+                         std::max(1e-9, std::chrono::duration<double>(loopEnd - firstFrameDone).count()),
+                     double(engine.GetModule<kv::RenderModule>()->renderScale()));
     if (!o.screenshot.empty() && !screenshotTaken &&
         !kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
         std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
@@ -370,6 +387,10 @@ int GameApp::Run() {
         s.logErrors = kv::Log::ErrorCount();
         s.signal = stopSignal;
         s.stoodStill = stoodStill;
+        s.renderScale = engine.GetModule<kv::RenderModule>()->renderScale();
+        if (frame > 1)
+            s.fps = double(frame - 1) /
+                    std::max(1e-9, std::chrono::duration<double>(loopEnd - firstFrameDone).count());
         std::printf("%s\n", s.Line().c_str());
         if (!o.summaryJson.empty()) {
             std::ofstream f(o.summaryJson);

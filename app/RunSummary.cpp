@@ -128,6 +128,8 @@ std::string RunSummary::Json() const {
     j["achievements"] = achievements;
     j["tutorial_shown"] = tutorialShown;
     j["scenes"] = scenes;
+    j["fps"] = fps;
+    j["render_scale"] = renderScale;
     return j.dump(2);
 }
 

@@ -72,6 +72,10 @@ struct RunSummary {
     std::vector<std::string> achievements;  // titles earned, stored or not yet
     bool tutorialShown = false;
     std::vector<std::string> scenes;  // the scenes in the order they came up, repeats included
+    // Drawing figures, of the machine rather than the game: frames per second of wall clock after
+    // the first frame, and the scene's render scale at the end.
+    double fps = 0;
+    double renderScale = 1;
 
     std::string Line() const;
     std::string Json() const;

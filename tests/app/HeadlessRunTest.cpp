@@ -132,7 +132,13 @@ TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
     }
     Result r2 = RunKorvane(args, b);
     ASSERT_EQ(r2.exitCode, 0);
-    EXPECT_EQ(r1.summary.dump(), r2.summary.dump());
+    // Field for field but the wall clock's frame rate, which is the machine's, not the game's.
+    nlohmann::json s1 = r1.summary, s2 = r2.summary;
+    EXPECT_GT(s1["fps"].get<double>(), 0);
+    EXPECT_EQ(s1["render_scale"].get<double>(), 1.0);  // nothing drawn: nothing scaled
+    s1.erase("fps");
+    s2.erase("fps");
+    EXPECT_EQ(s1.dump(), s2.dump());
     if (collectorPid > 0) {
         EXPECT_EQ(OutboxRows(b / "prefs.db"), 0);
         kill(collectorPid, SIGTERM);
