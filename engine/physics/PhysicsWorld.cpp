@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BulletPool.h"
 
 namespace kv {
 namespace {
@@ -178,6 +179,7 @@ World* WorldOf(const Component& c) {
 // World
 
 World::World() {
+    if (!BulletPool::Installed()) Log::Error(kWhere, "Bullet allocates from the heap: its pool was not installed");
     pairFilter = std::make_unique<PairFilter>();
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     dynamics.setGravity(ToBt(gravity));

@@ -67,6 +67,9 @@ bool Frustum::Intersects(const Bounds& b) const {
 void CollectVisible(const Camera& cam, std::vector<Seen>& out) {
     const Frustum frustum(cam.projectionMatrix() * cam.worldToCameraMatrix());
     Vec3 camPos = cam.transform().position();
+    // Room for every renderer up front: the list grows when renderers are added, not from frame
+    // to frame as more of them come into view.
+    if (out.capacity() < Renderer::allEnabled().size()) out.reserve(Renderer::allEnabled().size() * 3 / 2);
     for (Renderer* r : Renderer::allEnabled()) {
         if (!cam.SeesLayer(r->gameObject().layer) || !r->isActiveAndEnabled()) continue;
         const Renderer::Kind kind = r->kind();
@@ -443,8 +446,9 @@ void GlRenderer::DrawFrame(RenderStats& stats) {
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    std::vector<Camera*> list(cams.begin(), cams.end());
-    for (Camera* c : list) DrawCamera(*c, stats);
+    // A copy, as drawing may enable or disable cameras; kept to reuse its storage.
+    cameraList_.assign(cams.begin(), cams.end());
+    for (Camera* c : cameraList_) DrawCamera(*c, stats);
     gl::Disable(GL_SCISSOR_TEST);
     gl::BindVertexArray(0);
     boundVao_ = 0;
