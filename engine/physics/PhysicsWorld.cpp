@@ -188,6 +188,9 @@ World::World() {
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
     placeholder = std::make_unique<btSphereShape>(0.05f);
+    // A level's worth of members up front: pooled objects coming out in play then find room.
+    bodies.reserve(512);
+    colliders.reserve(2048);
     for (uint32_t& row : matrix) row = 0xffffffffu;
 }
 
