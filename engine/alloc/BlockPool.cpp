@@ -6,6 +6,23 @@
 #include <mutex>
 #include <string_view>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_POOL_ASAN 1
+#endif
+#endif
+#ifdef KV_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+// A block on a free list is poisoned: a use after release is reported as it would be for malloc.
+#define KV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define KV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define KV_POISON(p, n) ((void)(p), (void)(n))
+#define KV_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace kv {
 namespace {
 
@@ -103,6 +120,7 @@ void* BlockPool::Allocate(size_t n) {
             auto* b = reinterpret_cast<FreeBlock*>(slab + i * stride + kHeader);
             b->next = impl_->lists[k];
             impl_->lists[k] = b;
+            KV_POISON(reinterpret_cast<unsigned char*>(b) + sizeof(FreeBlock), (size_t(16) << k) - sizeof(FreeBlock));
         }
         impl_->stats.free += count;
     }
@@ -110,6 +128,7 @@ void* BlockPool::Allocate(size_t n) {
     impl_->lists[k] = b->next;
     --impl_->stats.free;
     ++impl_->stats.inUse;
+    KV_UNPOISON(b, size_t(16) << k);
     return b;
 }
 
@@ -124,6 +143,7 @@ void BlockPool::Release(void* p) {
     auto* b = static_cast<FreeBlock*>(p);
     b->next = impl_->lists[h->cls];
     impl_->lists[h->cls] = b;
+    KV_POISON(static_cast<unsigned char*>(p) + sizeof(FreeBlock), (size_t(16) << h->cls) - sizeof(FreeBlock));
     ++impl_->stats.free;
     --impl_->stats.inUse;
 }

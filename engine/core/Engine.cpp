@@ -2,16 +2,33 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 
+#include "engine/alloc/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
 namespace kv {
+namespace {
+BlockPool& RoutinePool() {
+    static BlockPool& pool = BlockPool::Named("routines");
+    return pool;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t n) {
+    if (void* p = RoutinePool().Allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void Routine::promise_type::operator delete(void* p) noexcept {
+    RoutinePool().Release(p);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Routines and invokes
-
 struct RoutineEntry {
+    static void* operator new(std::size_t n) { return RoutinePool().Allocate(n); }
+    static void operator delete(void* p) noexcept { RoutinePool().Release(p); }
     unsigned long long id = 0;
     Component* owner = nullptr;
     std::string name;

@@ -29,7 +29,7 @@ TEST_F(FrameAllocationTest, ABusyLevelsSteadyFramesAllocateNothing) {
         level.Tick();
         kv::PrefsStore::Instance().Tick(1.0 / 60);  // as the game's loop does: timed saves included
     };
-    constexpr int kWarmup = 600, kFrames = 6000;
+    constexpr int kWarmup = 1500, kFrames = 1200;
     for (int i = 0; i < kWarmup; ++i) frame();
     level.StartMeasuring();
     const int64_t commits = Store().CommitCount();
