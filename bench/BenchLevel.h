@@ -5,15 +5,18 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/alloc/AllocCounter.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/GameRegistration.h"
+#include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/CollisionLayers.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/GamemodeManager.h"
@@ -63,14 +66,45 @@ class BenchWorld {
     // Marks where the measurement starts.
     void StartMeasuring() { startZ_ = carZ(); }
     // Empty when the car drove at least a metre a second since StartMeasuring, else what went wrong.
+    // A run too short to tell (the benchmark library's first probe of one frame) passes.
     std::string NotRunning(long long frames) const {
         const double z = carZ();
         if (std::isnan(z) || std::isnan(startZ_)) return "the level has no player's car";
+        if (frames < 30) return {};
         const double need = double(frames) / 60.0;
         if (z - startZ_ < need)
             return "the level is not running: the car moved " + std::to_string(z - startZ_) + " m in " +
                    std::to_string(frames) + " frames";
         return {};
+    }
+
+    // Runs one measured frame, counting its allocations (the whole malloc family, this thread),
+    // and apart from them those of steady frames: frames in which the road copied no segment
+    // into its pool and no analytics event was recorded (both make new records by design).
+    template <class F>
+    void CountFrame(F&& tick) {
+        WorldManager* world = WorldManager::instance();
+        const int copies = world ? world->segmentCopiesMade() : 0;
+        const int64_t events = AnalyticsRuntime::EventsSent();
+        const long long before = kv::AllocCounter::ThisThread();
+        tick();
+        const long long n = kv::AllocCounter::ThisThread() - before;
+        allocations += n;
+        ++frames;
+        world = WorldManager::instance();
+        if ((world ? world->segmentCopiesMade() : 0) != copies || AnalyticsRuntime::EventsSent() != events)
+            return;
+        ++steadyFrames;
+        steadyAllocations += n;
+    }
+    long long frames = 0, allocations = 0, steadyFrames = 0, steadyAllocations = 0;
+    // The counters every frame benchmark reports.
+    template <class State>
+    void Report(State& state) const {
+        state.counters["allocs_per_frame"] = double(allocations) / double(frames ? frames : 1);
+        state.counters["allocs_per_steady_frame"] = double(steadyAllocations) / double(steadyFrames ? steadyFrames : 1);
+        state.counters["steady_frames"] = double(steadyFrames);
+        if (std::string why = NotRunning(frames); !why.empty()) state.SkipWithError(why.c_str());
     }
 
   private:

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "bench/AllocCounter.h"
 #include "bench/BenchLevel.h"
 
 using namespace kv;
@@ -42,17 +41,13 @@ void Run(benchmark::State& state, Traffic t) {
         return;
     }
     s.StartMeasuring();
-    long long before = bench::Allocations();
-    long long frames = 0;
     double vehicles = 0;
     for (auto _ : state) {
-        s.Tick();
-        ++frames;
+        s.CountFrame([&] { s.Tick(); });
         vehicles += s.mm->mobCount;
     }
-    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
-    state.counters["records"] = vehicles / double(frames);
-    if (std::string why = s.NotRunning(frames); !why.empty()) state.SkipWithError(why.c_str());
+    state.counters["records"] = vehicles / double(s.frames);
+    s.Report(state);
 }
 
 void RunLevel(benchmark::State& state, Traffic t) {
@@ -61,19 +56,16 @@ void RunLevel(benchmark::State& state, Traffic t) {
         state.SkipWithError(level.error().c_str());
         return;
     }
-    for (int i = 0; i < 300; ++i) level.Tick();
+    // 25 s of play first: the pools (road segments, physics, profile) reach their working size.
+    for (int i = 0; i < 1500; ++i) level.Tick();
     level.StartMeasuring();
-    long long before = bench::Allocations();
-    long long frames = 0;
     double records = 0;
     for (auto _ : state) {
-        level.Tick();
-        ++frames;
+        level.CountFrame([&] { level.Tick(); });
         if (MobManager* mm = MobManager::instance()) records += mm->mobCount;
     }
-    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
-    state.counters["records"] = records / double(frames);
-    if (std::string why = level.NotRunning(frames); !why.empty()) state.SkipWithError(why.c_str());
+    state.counters["records"] = records / double(level.frames);
+    level.Report(state);
 }
 
 }  // namespace
