@@ -112,7 +112,8 @@ class BenchWorld {
 };
 
 // The fast-road level itself, headless (no drawing), with its scenario held in the starting mode
-// and truck hits made harmless so that the car drives on for the whole measurement.
+// and truck hits and damage chests made harmless so that the car drives on for the whole
+// measurement.
 class BenchLevel : public BenchWorld {
   public:
     explicit BenchLevel(Traffic t) : traffic_(t) {
@@ -132,6 +133,8 @@ class BenchLevel : public BenchWorld {
             g->StopAllCoroutines();
             g->set_enabled(false);
         }
+        // Nor may the damage chests on the road end the run (the level read its own values).
+        ResourcesManager::SkullboxDMGProperty = 0;
         if (MobManager* mm = MobManager::instance(); mm && t == Traffic::None) mm->generationOn = false;
     }
     ~BenchLevel() { ResourcesManager::ResetToDefaults(); }

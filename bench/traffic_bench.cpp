@@ -56,8 +56,7 @@ void RunLevel(benchmark::State& state, Traffic t) {
         state.SkipWithError(level.error().c_str());
         return;
     }
-    // 25 s of play first: the pools (road segments, physics, profile) reach their working size.
-    for (int i = 0; i < 1500; ++i) level.Tick();
+    for (int i = 0; i < 300; ++i) level.Tick();
     level.StartMeasuring();
     double records = 0;
     for (auto _ : state) {
