@@ -102,7 +102,8 @@ class BenchWorld {
     template <class State>
     void Report(State& state) const {
         state.counters["allocs_per_frame"] = double(allocations) / double(frames ? frames : 1);
-        state.counters["allocs_per_steady_frame"] = double(steadyAllocations) / double(steadyFrames ? steadyFrames : 1);
+        state.counters["allocs_per_steady_frame"] =
+            double(steadyAllocations) / double(steadyFrames ? steadyFrames : 1);
         state.counters["steady_frames"] = double(steadyFrames);
         if (std::string why = NotRunning(frames); !why.empty()) state.SkipWithError(why.c_str());
     }
@@ -184,7 +185,8 @@ class BenchRoadPart : public BenchWorld {
         car->AddComponent<BenchDriver>();
         pm->player = car;
         std::string err;
-        if (!kv::content::BuildSceneFromFile(e, kv::content::ContentDir() + "/scenes/parts/traffic.json", err))
+        if (!kv::content::BuildSceneFromFile(e, kv::content::ContentDir() + "/scenes/parts/traffic.json",
+                                             err))
             error_ = "the traffic scene part did not load: " + err;
         mm = e.FindObjectOfType<MobManager>();
         if (!mm && error_.empty()) error_ = "the traffic scene part has no spawner";

@@ -120,7 +120,8 @@ void* BlockPool::Allocate(size_t n) {
             auto* b = reinterpret_cast<FreeBlock*>(slab + i * stride + kHeader);
             b->next = impl_->lists[k];
             impl_->lists[k] = b;
-            KV_POISON(reinterpret_cast<unsigned char*>(b) + sizeof(FreeBlock), (size_t(16) << k) - sizeof(FreeBlock));
+            KV_POISON(reinterpret_cast<unsigned char*>(b) + sizeof(FreeBlock),
+                      (size_t(16) << k) - sizeof(FreeBlock));
         }
         impl_->stats.free += count;
     }

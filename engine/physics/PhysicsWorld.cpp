@@ -179,7 +179,8 @@ World* WorldOf(const Component& c) {
 // World
 
 World::World() {
-    if (!BulletPool::Installed()) Log::Error(kWhere, "Bullet allocates from the heap: its pool was not installed");
+    if (!BulletPool::Installed())
+        Log::Error(kWhere, "Bullet allocates from the heap: its pool was not installed");
     pairFilter = std::make_unique<PairFilter>();
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     dynamics.setGravity(ToBt(gravity));

@@ -44,7 +44,7 @@ void SqlShutdown(void*) {}
 struct SqlMemory {
     int rc;
     SqlMemory() {
-        static const sqlite3_mem_methods methods = {SqlMalloc, SqlFree,   SqlRealloc,  SqlSize,
+        static const sqlite3_mem_methods methods = {SqlMalloc,  SqlFree, SqlRealloc,  SqlSize,
                                                     SqlRoundup, SqlInit, SqlShutdown, nullptr};
         SqlPool();
         rc = sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
@@ -184,7 +184,9 @@ std::filesystem::path PrefsStore::DefaultDataDir() {
 bool PrefsStore::Open(const std::filesystem::path& dataDir) {
     if (gSqlMemory.rc != SQLITE_OK) {
         static bool told = false;
-        if (!told) Log::Warning(kWhere, "SQLite started before its memory pool was set; saves allocate from the heap");
+        if (!told)
+            Log::Warning(kWhere,
+                         "SQLite started before its memory pool was set; saves allocate from the heap");
         told = true;
     }
     Close();

@@ -1,8 +1,8 @@
 #include "game/player/ControllerManager.h"
 
-#include <deque>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <utility>
 #include <vector>
 

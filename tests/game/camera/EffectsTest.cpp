@@ -24,7 +24,8 @@ TEST_F(EffectsTest, SparksAtEachContactPointRideWithTheCarForASecond) {
     auto sparks = [&] {
         int n = 0;
         for (kv::Transform* c : car->transform().children())
-            if (c->gameObject().name == "spark" && c->gameObject().activeSelf() && !c->gameObject().isDestroying())
+            if (c->gameObject().name == "spark" && c->gameObject().activeSelf() &&
+                !c->gameObject().isDestroying())
                 ++n;
         return n;
     };
