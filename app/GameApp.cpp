@@ -375,7 +375,6 @@ int GameApp::Run() {
         s.level = level.empty() ? engine.activeSceneName() : level;
         m.tracker.Finish(engine, s);
         m.steady.Finish(s);
-        if (m.autopilot) s.garagePurchases = m.autopilot->garagePurchases();
         s.profileWritten = saved;
         s.logErrors = kv::Log::ErrorCount();
         s.signal = stopSignal;
