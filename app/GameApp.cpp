@@ -17,6 +17,7 @@
 #include "app/Replay.h"
 #include "app/RunSummary.h"
 #include "app/Version.h"
+#include "engine/alloc/AllocCounter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/SceneLoader.h"
@@ -45,6 +46,7 @@ struct GameApp::Impl {
     std::unique_ptr<kv::Engine> engine;
     std::unique_ptr<Autopilot> autopilot;
     RunTracker tracker;
+    SteadyFrames steady;
 };
 
 GameApp::GameApp(Options options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
@@ -258,10 +260,13 @@ int GameApp::Run() {
     size_t nextEvent = 0;
     if (replay)
         kv::Input::SetDeviceInput(false);
-    else
+    else {
+        // Room for a long session's input (640 KB): recording it in play allocates nothing.
+        record.events.reserve(16384);
         kv::Input::SetEventTap([&record, &frame](const kv::Input::RawEvent& e) {
             record.events.push_back({frame, e});
         });
+    }
     if (!GameStart::Begin(level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
         return 1;
@@ -294,6 +299,8 @@ int GameApp::Run() {
         if (m.autopilot) m.autopilot->BeforeFrame(engine, dt);
         while (replay && nextEvent < replay->events.size() && replay->events[nextEvent].frame == frame)
             kv::Input::InjectRecorded(replay->events[nextEvent++].e);
+        m.steady.Before(engine);
+        kv::AllocCounter::Scope frameAllocations;
         auto t0 = std::chrono::steady_clock::now();
         engine.Tick(dt);
         double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -315,6 +322,7 @@ int GameApp::Run() {
                          engine.activeSceneName().c_str(), ms);
         }
         kv::PrefsStore::Instance().Tick(dt);
+        m.steady.After(engine, frameAllocations.count());
         m.tracker.Frame(engine);
         ++frame;
         if (!o.screenshot.empty() && !screenshotTaken && o.atFrame >= 0 && frame >= o.atFrame) {
@@ -383,6 +391,7 @@ int GameApp::Run() {
         s.gameSeconds = kv::Time::timeAsDouble();
         s.level = level.empty() ? engine.activeSceneName() : level;
         m.tracker.Finish(engine, s);
+        m.steady.Finish(s);
         s.profileWritten = saved;
         s.logErrors = kv::Log::ErrorCount();
         s.signal = stopSignal;

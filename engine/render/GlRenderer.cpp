@@ -67,6 +67,9 @@ bool Frustum::Intersects(const Bounds& b) const {
 void CollectVisible(const Camera& cam, std::vector<Seen>& out) {
     const Frustum frustum(cam.projectionMatrix() * cam.worldToCameraMatrix());
     Vec3 camPos = cam.transform().position();
+    // Room for every renderer up front: the list grows when renderers are added, not from frame
+    // to frame as more of them come into view.
+    if (out.capacity() < Renderer::allEnabled().size()) out.reserve(Renderer::allEnabled().size() * 3 / 2);
     for (Renderer* r : Renderer::allEnabled()) {
         if (!cam.SeesLayer(r->gameObject().layer) || !r->isActiveAndEnabled()) continue;
         const Renderer::Kind kind = r->kind();
@@ -486,7 +489,9 @@ void GlRenderer::DrawFrame(RenderStats& stats) {
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    std::vector<Camera*> list(cams.begin(), cams.end());
+    // A copy, as drawing may enable or disable cameras; kept to reuse its storage.
+    cameraList_.assign(cams.begin(), cams.end());
+    const std::vector<Camera*>& list = cameraList_;
     size_t next = 0;
     const int W = ctx_.drawableWidth(), H = ctx_.drawableHeight();
     if (renderScale_ < 0.999f && !list.empty() && !list[0]->orthographic && SceneTarget(W, H)) {
