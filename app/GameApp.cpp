@@ -212,6 +212,9 @@ bool GameApp::Start(int& status) {
     m.profileFound = fs::exists(data / kv::PrefsStore::kFileName, ec);
     kv::PrefsStore::Instance().Open(replay ? scratch : data);
     if (replay) replay->RestoreProfile();
+    // The scheme as the settings' toggle keeps it, read when the game loads its settings.
+    if (!o.controls.empty() && !replay)
+        kv::PrefsStore::Instance().SetInt("swipe", o.controls == "swipe" ? 1 : 0);
 
     const uint64_t seed = m.seed = replay ? replay->seed : o.seed ? *o.seed : TimeSeed();
     Replay& record = m.record;

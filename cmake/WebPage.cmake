@@ -1,6 +1,10 @@
 # The web page: korvane.js + korvane.wasm + korvane.data (the content, preloaded) beside our own
 # index.html, all in the build folder, which is what gets served.
 set_target_properties(korvane PROPERTIES SUFFIX ".js")
+set(KORVANE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "The font the page ships")
+if(NOT EXISTS ${KORVANE_WEB_FONT})
+  message(FATAL_ERROR "no font at ${KORVANE_WEB_FONT} (apt install fonts-dejavu-core)")
+endif()
 target_link_options(korvane PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -lidbfs.js
@@ -9,16 +13,20 @@ target_link_options(korvane PRIVATE
   # SDL's audio resumes the page's sound after the first touch or key with these; the names
   # start with '$', so they come from a file rather than through the shell.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library-funcs.json
-  --pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js
-  --preload-file ${CMAKE_SOURCE_DIR}/content@/content)
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  # The text's font, which the desktop takes from the system (fonts-dejavu-core).
+  "SHELL:--preload-file ${KORVANE_WEB_FONT}@/content/fonts/DejaVuSans.ttf")
 set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/pre.js)
 file(GLOB_RECURSE KORVANE_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${KORVANE_CONTENT_FILES})
 configure_file(${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
-# The routines' tests, built for the web and run under node: coroutines behave the same there.
+# Tests built for the web and run under node: the routines (coroutines through the bridged
+# names) and the number parsing the bridged <charconv> serves (the options' table of bad numbers).
 enable_testing()
-add_executable(test_routines_web ${CMAKE_SOURCE_DIR}/tests/core/RoutineTest.cpp ${CMAKE_SOURCE_DIR}/tests/core/CharConvTest.cpp)
+add_executable(test_routines_web ${CMAKE_SOURCE_DIR}/tests/core/RoutineTest.cpp ${CMAKE_SOURCE_DIR}/tests/core/CharConvTest.cpp
+               ${CMAKE_SOURCE_DIR}/tests/app/OptionsTest.cpp ${CMAKE_SOURCE_DIR}/app/Options.cpp)
 target_include_directories(test_routines_web PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(test_routines_web PRIVATE kv_core GTest::gtest_main)
 target_link_options(test_routines_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)

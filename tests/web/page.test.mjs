@@ -71,7 +71,7 @@ async function summaryOf(page, logs) {
 }
 
 async function waitFrames(page, n) {
-  await page.waitForFunction((k) => window.Module && Module._kv_web_frames && Module._kv_web_frames() >= k,
+  await page.waitForFunction((k) => window.Module && Module.calledRun && Module._kv_web_frames() >= k,
     n, { timeout: LIMIT_MS, polling: 'raf' });
 }
 
@@ -131,6 +131,10 @@ try {
   let { page, logs } = await open(context, 'autoplay&seed=11&frames=600&level=endless:0');
   await waitFrames(page, 1);
   const t0 = Date.now();
+  // The picture while the car drives (once the run ends the page stops drawing).
+  await waitFrames(page, 450);
+  const shotFile = path.join(outDir, 'autoplay.png');
+  const shot = await page.screenshot({ path: shotFile });
   const first = await summaryOf(page, logs);
   const seconds = (Date.now() - t0) / 1000;
   const s1 = first.summary;
@@ -139,10 +143,9 @@ try {
   check(s1.distance > 0, 'the car drove', `distance ${s1.distance}`);
   check(s1.profile_found === false, 'a fresh browser profile holds no saved profile');
   check(s1.profile_written === true, 'the run saved the profile');
-  const shotFile = path.join(outDir, 'autoplay.png');
-  const shot = await page.screenshot({ path: shotFile });
+  check(s1.log_errors === 0, 'the run logged no error', `${s1.log_errors} errors`);
   const b = blankness(decodePng(shot));
-  check(b.colours >= 40 && b.topShare < 0.9, 'the screenshot is not blank',
+  check(b.colours >= 40 && b.topShare < 0.8, 'the screenshot is not blank',
     `${b.colours} colours, the commonest covers ${(100 * b.topShare).toFixed(0)} %`);
   console.log(`web: ${s1.frames} frames in ${seconds.toFixed(1)} s in headless Chromium: ` +
     `${(s1.frames / seconds).toFixed(1)} fps at ${VIEW.width}x${VIEW.height}`);
@@ -151,7 +154,7 @@ try {
 
   // 2. The same browser profile again; a swipe on the canvas.
   context = await launch(profileDir);
-  ({ page, logs } = await open(context, 'seed=11&frames=420&level=endless:0'));
+  ({ page, logs } = await open(context, 'controls=swipe&seed=11&frames=420&level=endless:0'));
   await waitFrames(page, 150);
   const cdp = await context.newCDPSession(page);
   const y = VIEW.height * 0.6, x0 = VIEW.width * 0.7, x1 = VIEW.width * 0.2;
@@ -171,6 +174,7 @@ try {
   check(second.code === 0, 'the second run ends with status 0', 'status ' + second.code);
   check(s2.profile_found === true, 'the second page load finds the saved profile');
   check(s2.lane_changes >= 1, 'the swipe changed lane', `lane changes ${s2.lane_changes}`);
+  check(s2.log_errors === 0, 'the second run logged no error', `${s2.log_errors} errors`);
   await page.screenshot({ path: path.join(outDir, 'swipe.png') });
   await context.close();
 } catch (e) {
