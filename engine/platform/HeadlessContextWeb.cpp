@@ -13,7 +13,11 @@ bool HeadlessContext::Create(int, int) {
     Log::Warning("HeadlessContext", "no offscreen drawing in the web build; the page draws into its canvas");
     return false;
 }
-void HeadlessContext::Destroy() {}
+void HeadlessContext::Destroy() {
+    display_ = context_ = surface_ = frameFence_ = nullptr;
+    fbo_ = color_ = depth_ = 0;
+    width_ = height_ = 0;
+}
 bool HeadlessContext::Resize(int, int) {
     return false;
 }

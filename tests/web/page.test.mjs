@@ -3,7 +3,7 @@
 // 1. A fresh browser profile: an autoplay run of endless:0 for 600 frames ends with a summary
 //    whose distance is above 0, and the page's screenshot is not blank.
 // 2. The browser again with the same profile: the game finds the first run's saved profile, and
-//    a swipe dispatched to the canvas changes lane.
+//    a swipe dispatched to the canvas changes lane (with the swipe scheme chosen, ?controls=swipe).
 // Waits are on the game's own progress (frames run, the summary written), never on a clock;
 // the only bound is a generous limit that turns a hung page into a failure.
 import { execFileSync } from 'node:child_process';
