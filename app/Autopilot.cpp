@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 
-#include "app/AutopilotGarage.h"
 #include "app/AutopilotInput.h"
 #include "app/AutopilotPowerups.h"
 #include "app/AutopilotShop.h"
@@ -17,6 +16,7 @@
 #include "game/mobs/Mob.h"
 #include "game/mobs/MobManager.h"
 #include "game/modes/Level.h"
+#include "game/modes/LevelsManager.h"
 #include "game/modes/TimeCount.h"
 #include "game/modes/Tutorial.h"
 #include "game/pickups/ChestManager.h"
@@ -28,6 +28,7 @@
 #include "game/services/submitRatings.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/RepairByHealthPacks.h"
+#include "game/shop/ShopMenu.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/GameplayFlowButton.h"
 #include "game/ui/GuiManager.h"
@@ -53,26 +54,37 @@ constexpr int kPressesBeforeLeaving = 6;
 
 void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     engine_ = &engine;
-    // Outside a level (the menu, after leaving a run): start the level again.
-    // Cash from earlier runs is spent before this one, and again each time a run ends.
-    if (!spentAtStart_) {
-        spentAtStart_ = true;
-        AutopilotShop::SpendBetweenRuns();
-    }
+    // Outside a level (the menu, after leaving a run): shop, then start the level again.
     if (engine.activeSceneName().rfind("level_", 0) != 0) {
         driven_ = 0;
         leaving_ = false;
-        runTime_ = 0;
         if (inRun_) {
             inRun_ = false;
-            AutopilotShop::SpendBetweenRuns();
+            shopPending_ = true;
         }
         // The splash and the loading scene move on by themselves.
         const std::string& scene = engine.activeSceneName();
         menuTime_ += realStep;
-        if (scene == "main_menu" && !shopped_ && menuTime_ > 0.5f) {
-            shopped_ = true;
-            ShopInTheGarage(rng_, garagePurchases_);
+        // Cash from earlier runs is spent before the next one, once the menu is free to use.
+        const bool home = scene == LevelsManager::MainMenuName && MenuPilot::AtHome();
+        homeTime_ = home ? homeTime_ + realStep : 0;
+        if (shopPending_ && scene == LevelsManager::MainMenuName) {
+            if (homeTime_ > 1.f) {
+                shopPending_ = false;
+                shop_.Plan();
+            } else if (!level_.empty() && menuTime_ > 3.f) {
+                shopPending_ = false;  // nobody clears the menu's screens in a level-only run
+            }
+        }
+        // A screen that comes up meanwhile (a reward, a summary) is cleared first, as a player would.
+        // The shop's screens stand at stations of their own, where the trip goes on.
+        const ShopMenu* screens = ShopMenu::instance();
+        const bool inShop =
+            scene == LevelsManager::MainMenuName && screens && screens->open() != ShopMenu::Station::None;
+        if (shop_.Shopping() && (home || inShop)) {
+            shop_.BeforeFrame(engine, realStep);
+            menuTime_ = 0;
+            return;
         }
         if (level_.empty()) {
             if (scene != "splash") menu_.BeforeFrame(engine, realStep);
@@ -80,7 +92,6 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
         }
         if (scene != "loadingScene" && scene != "splash" && menuTime_ > 1.f) {
             menuTime_ = 0;
-            shopped_ = false;
             std::string err;
             if (Level::RunFromCommandLine(level_, err))
                 ++restarts_;
@@ -90,8 +101,8 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
         return;
     }
     menuTime_ = 0;
-    shopped_ = false;
     inRun_ = true;
+    shop_.Cancel();  // a trip the run cut short is not taken up again after it
     GuiManager* gm = GuiManager::instance();
     kv::SceneObject* window = gm ? gm->currentPanel.get() : nullptr;
     if (window && window->activeInHierarchy() && leaving_ && gm && window == gm->pauseMenu.get()) {
@@ -133,16 +144,10 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
     }
     lastWindow_ = nullptr;
     presses_ = 0;  // back on the road: the windows answered so far did their job
-    // Only time spent driving counts toward the break: a window being answered is left alone.
-    runTime_ += realStep;
-    if (runTime_ > GarageBreakSeconds) {
-        runTime_ = 0;
-        LeaveTheRunForTheGarage(engine);
-        return;
-    }
     cooldown_ -= realStep;
-    // After a few minutes on the road, back to the menu through the pause menu, as a player
-    // who has had enough of this run does.
+    // After a few minutes on the road, back to the menu through the pause menu (the run is saved
+    // on the way), as a player who has had enough of this run does; the cash it banked is spent
+    // in the menu. Only time spent driving counts: a window being answered is left alone.
     driven_ += realStep;
     if (leaving_) {
         // The pause button was pressed but no pause menu came (a pause still locked): again.
@@ -150,14 +155,17 @@ void Autopilot::BeforeFrame(kv::Engine& engine, float realStep) {
         if (windowTime_ > 2.f) leaving_ = false;
     }
     if (driven_ > kRunSeconds && gm && !leaving_) {
-        if (auto* pause = FindIn<GameplayFlowButton>(gm->hud.get(), [](GameplayFlowButton* b) {
-                return b->type == GameplayFlowButtonType::Pause;
-            })) {
-            leaving_ = true;
-            windowTime_ = 0;
+        leaving_ = true;
+        windowTime_ = 0;
+        kv::SceneObject* hud = gm->hud.get();
+        if (auto* pause =
+                hud ? FindIn<GameplayFlowButton>(
+                          hud, [](GameplayFlowButton* b) { return b->type == GameplayFlowButtonType::Pause; })
+                    : nullptr)
             AutopilotTap(engine, pause);
-            return;
-        }
+        else
+            AutopilotPressKey(kv::KeyCode::Escape);  // no pause button on show: the back key pauses too
+        return;
     }
     UsePowerupsWhenTheyHelp(engine);
     if (FollowTutorial(realStep)) return;

@@ -10,15 +10,15 @@
 // would.
 // After a few minutes of driving it leaves the run itself, through the pause button and Exit. It
 // waits out the splash, and follows the tutorial's cards with the inputs they ask for.
-// In the menu it now and then buys a car or a paint in the garage first; after fifteen minutes
-// in one run it leaves for the menu (saving the run) to do so.
+// Before the first run and after each one it goes shopping in the menu with the keys and taps
+// a player uses (app/AutopilotShop.h): abilities, packs and now and then the garage.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "app/AutopilotShop.h"
 #include "app/MenuPilot.h"
 #include "engine/core/Random.h"
 #include "engine/math/Math.h"
@@ -32,12 +32,10 @@ class Autopilot {
   public:
     // An empty `level` plays from the main menu.
     Autopilot(uint64_t seed, std::string level)
-        : rng_(seed ^ 0xa5a5a5a5ULL), level_(std::move(level)), menu_(seed) {}
+        : rng_(seed ^ 0xa5a5a5a5ULL), level_(std::move(level)), menu_(seed), shop_(seed) {}
     // `realStep` is the step the runner is about to give the frame.
     void BeforeFrame(kv::Engine& engine, float realStep);
     int restarts() const { return restarts_; }
-    // What the autopilot bought in the garage between runs.
-    const std::vector<std::string>& garagePurchases() const { return garagePurchases_; }
 
   private:
     void Steer();
@@ -53,20 +51,19 @@ class Autopilot {
     float cooldown_ = 0;
     float windowTime_ = 0;  // real seconds the current window has been up
     float menuTime_ = 0;    // real seconds spent outside a level
+    float homeTime_ = 0;    // real seconds the menu has been free to use
     const void* lastWindow_ = nullptr;
     int answers_ = 0;  // answers given to the current window
     int presses_ = 0;  // buttons pressed since the car last drove
     bool stuckWarned_ = false;
     int restarts_ = 0;
     kv::Engine* engine_ = nullptr;
-    bool spentAtStart_ = false;  // spent the cash the profile brought before the first run
-    bool inRun_ = false;         // in a level since the last shopping
+    bool shopPending_ = true;  // the cash banked so far is still to be spent
+    bool inRun_ = false;       // in a level since the last shopping
     MenuPilot menu_;
+    AutopilotShop shop_;
     float driven_ = 0;  // real seconds driven in this run, windows not counted
     bool leaving_ = false;
     int tutorialStep_ = -1;
     float tutorialRead_ = 0;  // real seconds the current tutorial step has been up
-    float runTime_ = 0;       // real seconds in the current level
-    bool shopped_ = false;    // visited the garage during this stay in the menu
-    std::vector<std::string> garagePurchases_;
 };

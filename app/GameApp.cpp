@@ -422,7 +422,6 @@ int GameApp::Finish() {
         s.gameSeconds = kv::Time::timeAsDouble();
         s.level = level.empty() ? engine.activeSceneName() : level;
         m.tracker.Finish(engine, s);
-        if (m.autopilot) s.garagePurchases = m.autopilot->garagePurchases();
         s.profileWritten = saved;
         s.profileFound = m.profileFound;
         s.logErrors = kv::Log::ErrorCount();

@@ -10,6 +10,7 @@
 #include "game/modes/LevelChooser.h"
 #include "game/modes/LevelsManager.h"
 #include "game/player/MirvakInputManager.h"
+#include "game/shop/ShopMenu.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/MainMenuButtons.h"
 #include "game/ui/MenuStations.h"
@@ -38,6 +39,12 @@ bool MenuPilot::Tap(kv::Engine& engine, kv::SceneObject* target) {
     return false;
 }
 
+bool MenuPilot::AtHome() {
+    if (Notification* n = Notification::instance(); n && n->IsInProgress) return false;
+    MainMenuCameraManager* rig = MainMenuCameraManager::instance();
+    return !rig || rig->current_MenuCamera_id == MenuStations::Home;
+}
+
 void MenuPilot::BeforeFrame(kv::Engine& engine, float realStep) {
     if (engine.activeSceneName() != LevelsManager::MainMenuName) {
         wait_ = 0;
@@ -56,6 +63,13 @@ void MenuPilot::Act(kv::Engine& engine) {
         if (kv::SceneObject* screen = n->Shown())
             if (auto* next = screen->GetComponentInChildren<NextNotificationButton>())
                 Tap(engine, &next->gameObject());
+        return;
+    }
+    // The shop's screens cover their station's card: their own BACK leaves them.
+    if (ShopMenu* shop = ShopMenu::instance(); shop && shop->open() != ShopMenu::Station::None) {
+        auto* back = Shown<ShopMenuButton>(
+            engine, [](ShopMenuButton* b) { return b->action == ShopMenuButton::Action::Back; });
+        if (back) Tap(engine, &back->gameObject());
         return;
     }
     MainMenuCameraManager* rig = MainMenuCameraManager::instance();

@@ -20,6 +20,8 @@ class MenuPilot {
     void BeforeFrame(kv::Engine& engine, float realStep);
     // Taps the middle of an object on screen; false when it is not on screen.
     static bool Tap(kv::Engine& engine, kv::SceneObject* target);
+    // The menu is on its home station with no notification screen up: free to use.
+    static bool AtHome();
 
   private:
     void Act(kv::Engine& engine);

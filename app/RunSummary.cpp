@@ -5,14 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/AutopilotShop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/analytics/AnalyticsClient.h"
 #include "game/mobs/MobManager.h"
-#include "game/modes/LevelsManager.h"
 #include "game/modes/Achievements.h"
+#include "game/modes/LevelsManager.h"
 #include "game/modes/Tutorial.h"
 #include "game/pickups/ChestManager.h"
 #include "game/player/CarCollisions.h"
@@ -135,6 +134,7 @@ std::string RunSummary::Json() const {
 }
 
 void RunTracker::Frame(kv::Engine& engine) {
+    purchases_.Frame(engine);
     if (engine.activeScene().handle != sceneHandle_) {
         sceneHandle_ = engine.activeScene().handle;
         scenes_.push_back(engine.activeSceneName());
@@ -256,8 +256,9 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.careerSuccess = careerSuccess_;
     out.careerStars = careerStars_;
     out.powerupsUsed = {{"phantom", PowerupUse::phantom()}, {"shield", PowerupUse::shield()}};
-    out.cashSpent = AutopilotShop::CashSpent();
-    out.itemsBought = AutopilotShop::ItemsBought();
+    out.cashSpent = purchases_.cashSpent();
+    out.itemsBought = purchases_.shopItems();
+    out.garagePurchases = purchases_.garageItems();
     const auto &d = bossesDone_, &n = bossesNow_;
     out.bosses = {d.chopperSpawned + n.chopperSpawned, d.chopperDefeated + n.chopperDefeated,
                   d.planeSpawned + n.planeSpawned,     d.planeDefeated + n.planeDefeated,

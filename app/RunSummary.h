@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MenuPurchases.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -54,7 +55,7 @@ struct RunSummary {
     bool careerSuccess = false;
     int careerStars = 0;                       // the stars of the won mission's run
     std::map<std::string, int> powerupsUsed;   // "phantom", "shield"
-    std::vector<std::string> garagePurchases;  // what the autopilot bought between runs
+    std::vector<std::string> garagePurchases;  // what the garage sold between runs
     long long cashSpent = 0;                   // in the shop between runs
     std::vector<std::string> itemsBought;      // what the shop sold, in order
     // The air bosses: spawned and defeated per kind, the chopper's missiles fired and the hits
@@ -115,4 +116,5 @@ class RunTracker {
     // the current one.
     RunSummary::Bosses bossesDone_, bossesNow_;
     const void* lastSpawner_ = nullptr;
+    MenuPurchases purchases_;
 };

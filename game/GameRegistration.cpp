@@ -58,8 +58,8 @@ void FillMenuStations() {
     };
     MainMenuScene::SetStationFiller(MenuStations::Garage,
                                     hint("G opens the garage: cars, paint, parts, plates"));
-    MainMenuScene::SetStationFiller(MenuStations::Stores, hint("S opens the shop: gold, packs, power-ups"));
-    MainMenuScene::SetStationFiller(MenuStations::Abilities, hint("A opens the abilities store"));
+    MainMenuScene::SetStationFiller(MenuStations::Stores, hint("The shop: gold, packs, power-ups (S)"));
+    MainMenuScene::SetStationFiller(MenuStations::Abilities, hint("The abilities store (A)"));
     MainMenuScene::SetStationFiller(MenuStations::Achievements, [](Kit& kit, kv::SceneObject* content) {
         kit.Button<AchievementsScreenButton>(content, "ShowAchievements", "SHOW ALL", {0, -0.4f, 0},
                                              {3.2f, 0.9f}, {0.95f, 0.7f, 0.15f, 1});

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -41,27 +40,7 @@ void Deliver(const std::string& text, const std::string& from) {
 
 std::optional<ResourcesManager::Resources> SWRVE_Resources_Listener::Parse(const std::string& text,
                                                                            std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object of resources";
-        return std::nullopt;
-    }
-    ResourcesManager::Resources r;
-    for (auto& [uid, attributes] : doc.items()) {
-        if (!attributes.is_object()) {
-            kv::Log::Warning(kWhere, "resource \"" + uid + "\" is not an object; skipped");
-            continue;
-        }
-        for (auto& [name, value] : attributes.items()) {
-            if (value.is_string())
-                r[uid][name] = value.get<std::string>();
-            else if (value.is_number())
-                r[uid][name] = value.dump();
-            else
-                kv::Log::Warning(kWhere, uid + "/" + name + " is neither text nor a number; skipped");
-        }
-    }
-    return r;
+    return ResourcesManager::ParseResources(text, "", error);
 }
 
 void SWRVE_Resources_Listener::Request() {

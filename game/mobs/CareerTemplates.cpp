@@ -16,6 +16,7 @@
 #include "game/mobs/PoliceLights.h"
 #include "game/mobs/TatianaMovement.h"
 #include "game/mobs/ThiefTruckMovement.h"
+#include "game/mobs/VehicleBodies.h"
 #include "game/pickups/GenerateChests.h"
 
 using kv::Color;
@@ -37,37 +38,9 @@ void Visual(kv::SceneObject* o, std::shared_ptr<kv::Mesh> mesh, std::shared_ptr<
     o->AddComponent<kv::MeshRenderer>()->setSharedMaterial(std::move(mat));
 }
 
-void Box(kv::Engine& e, kv::SceneObject* root, const char* name, const char* tag, int layer,
-         const Vec3& center, const Vec3& size, bool trigger = false) {
-    kv::SceneObject* c = e.CreateObject(name, &root->transform());
-    c->tag = tag;
-    c->layer = layer;
-    auto* box = c->AddComponent<kv::BoxCollider>();
-    box->center = center;
-    box->size = size;
-    box->isTrigger = trigger;
-}
-
-kv::SceneObject* Root(kv::Engine& e, const char* name) {
-    kv::SceneObject* root = e.CreateTemplate(name);
-    root->layer = CollisionLayers::Traffic;
-    auto* rb = root->AddComponent<kv::Rigidbody>();
-    rb->isKinematic = true;
-    rb->useGravity = false;
-    rb->mass = 8000;
-    return root;
-}
-
-// Hit zones from z = rear to z = front; the end zones a metre deep, the sides stopping short.
-void HitZones(kv::Engine& e, kv::SceneObject* root, float rear, float front, float width, float height,
-              bool withFront) {
-    const int L = CollisionLayers::Traffic;
-    const float cy = height * 0.5f + 0.3f, h = height - 0.4f, len = front - rear, mid = (front + rear) * 0.5f;
-    if (withFront) Box(e, root, "Front", "przod", L, {0, cy, front - 0.5f}, {width - 0.1f, h, 1});
-    Box(e, root, "Rear", "tyl", L, {0, cy, rear + 0.5f}, {width - 0.1f, h, 1});
-    Box(e, root, "SideLeft", "bok", L, {-(width * 0.5f - 0.15f), cy, mid}, {0.3f, h, len - 2.8f});
-    Box(e, root, "SideRight", "bok", L, {width * 0.5f - 0.15f, cy, mid}, {0.3f, h, len - 2.8f});
-}
+using VehicleBodies::AddBox;
+using VehicleBodies::AddHitZones;
+using VehicleBodies::KinematicRoot;
 
 // A flashing beacon on the roof: two lamps that take turns.
 void Beacon(kv::Engine& e, kv::SceneObject* root, float y, float z, const Color& a, const Color& b) {
@@ -82,16 +55,16 @@ void Beacon(kv::Engine& e, kv::SceneObject* root, float y, float z, const Color&
 }
 
 kv::SceneObject* BuildThiefTruck(kv::Engine& e) {
-    kv::SceneObject* root = Root(e, "ThiefTruck");
+    kv::SceneObject* root = KinematicRoot(e, "ThiefTruck");
     auto* t = root->AddComponent<ThiefTruckMovement>();
     kv::MeshBuilder b;
     b.Add(*kv::VehicleShapes::Truck({0.08f, 0.08f, 0.1f}), kv::Mat4(1.f));
     b.AddBox({0, 2.05f, -0.95f}, {2.5f, 2.7f, 5.9f}, {0.22f, 0.22f, 0.25f});
     b.AddBox({0, 2.05f, -0.95f}, {2.54f, 0.3f, 5.94f}, {0.85f, 0.1f, 0.1f});  // a red band round the box
     Visual(root, b.Build("ThiefTruck"));
-    HitZones(e, root, -4.0f, 4.32f, 2.5f, 3.1f, true);
+    AddHitZones(e, root, -4.0f, 4.32f, 2.5f, 3.1f, true);
     // What it dodges: the car beside it or just ahead.
-    Box(e, root, "Dodge", "Sensor", CollisionLayers::Sensor, {0, 1.2f, 6}, {4.2f, 2.f, 20.f}, true);
+    AddBox(e, root, "Dodge", "Sensor", CollisionLayers::Sensor, {0, 1.2f, 6}, {4.2f, 2.f, 20.f}, true);
     Beacon(e, root, 3.55f, 2.6f, {1.f, 0.6f, 0.05f}, {1.f, 0.9f, 0.2f});
     kv::SceneObject* flame = e.CreateObject("Nitro", &root->transform());
     flame->transform().setLocalPosition({0, 0.8f, -4.3f});
@@ -112,19 +85,19 @@ kv::SceneObject* BuildThiefTruck(kv::Engine& e) {
 }
 
 kv::SceneObject* BuildTatiana(kv::Engine& e) {
-    kv::SceneObject* root = Root(e, "Tatiana");
+    kv::SceneObject* root = KinematicRoot(e, "Tatiana");
     root->AddComponent<TatianaMovement>();
     kv::SceneObject* body = e.CreateObject("Body", &root->transform());
     body->transform().setLocalScale(Vec3(1.05f));
     Visual(body, kv::VehicleShapes::SportsCar({0.95f, 0.25f, 0.65f}));
-    HitZones(e, root, -2.2f, 2.2f, 1.9f, 1.2f, false);
-    Box(e, root, "Dodge", "Sensor", CollisionLayers::Sensor, {0, 0.8f, 2}, {3.6f, 1.6f, 9.f}, true);
+    AddHitZones(e, root, -2.2f, 2.2f, 1.9f, 1.2f, false);
+    AddBox(e, root, "Dodge", "Sensor", CollisionLayers::Sensor, {0, 0.8f, 2}, {3.6f, 1.6f, 9.f}, true);
     Beacon(e, root, 1.45f, -0.3f, {1.f, 0.3f, 0.8f}, {1.f, 1.f, 1.f});
     return root;
 }
 
 kv::SceneObject* BuildGoldRunTruck(kv::Engine& e) {
-    kv::SceneObject* root = Root(e, "GoldRunTruck");
+    kv::SceneObject* root = KinematicRoot(e, "GoldRunTruck");
     root->AddComponent<GoldRunTruck>();
     kv::MeshBuilder b;
     b.Add(*kv::VehicleShapes::Truck({0.85f, 0.65f, 0.1f}), kv::Mat4(1.f));
@@ -133,7 +106,7 @@ kv::SceneObject* BuildGoldRunTruck(kv::Engine& e) {
     for (float y : {1.3f, 2.1f, 2.9f}) b.AddBox({0, y, -0.95f}, {2.64f, 0.18f, 5.94f}, gold);
     b.AddBox({0, 2.1f, -3.92f}, {1.2f, 1.2f, 0.05f}, gold);  // the vault door at the back
     Visual(root, b.Build("GoldRunTruck"));
-    HitZones(e, root, -4.0f, 4.32f, 2.6f, 3.3f, true);
+    AddHitZones(e, root, -4.0f, 4.32f, 2.6f, 3.3f, true);
     Beacon(e, root, 3.75f, 2.6f, {1.f, 0.75f, 0.1f}, {1.f, 0.95f, 0.5f});
     // It sheds chests as it goes: obstacles, or gold while it can be caught.
     kv::SceneObject* thrower = e.CreateObject("ChestThrower", &root->transform());

@@ -179,14 +179,7 @@ kv::Routine PoliceMovement::DelayChangeTrack(int direction) {
 
 void PoliceMovement::ActionLazyAttack() {
     if (!(kv::Random::value() < 0.5f)) return;
-    if (HoldsPlayer(sensorLeft)) {
-        ChangeTrack(-1);
-        doAttack = false;
-    }
-    if (HoldsPlayer(sensorRight)) {
-        ChangeTrack(1);
-        doAttack = false;
-    }
+    SimpleAttack();
     pState = PoliceState::NONE;
 }
 

@@ -14,6 +14,7 @@
 #include "game/mobs/MobRegistration.h"
 #include "game/mobs/PoliceLights.h"
 #include "game/mobs/PoliceMovement.h"
+#include "game/mobs/VehicleBodies.h"
 #include "game/mobs/VehicleLooks.h"
 #include "game/pickups/GenerateChests.h"
 #include "game/player/Sensor.h"
@@ -40,45 +41,9 @@ void AddVisual(kv::SceneObject* o, std::shared_ptr<kv::Mesh> mesh) {
     o->AddComponent<kv::MeshRenderer>()->setSharedMaterial(BodyMaterial());
 }
 
-kv::BoxCollider* AddBox(kv::Engine& e, kv::SceneObject* parent, const char* name, const char* tag, int layer,
-                        const Vec3& center, const Vec3& size, bool trigger = false) {
-    kv::SceneObject* c = e.CreateObject(name, &parent->transform());
-    c->tag = tag;
-    c->layer = layer;
-    auto* box = c->AddComponent<kv::BoxCollider>();
-    box->center = center;
-    box->size = size;
-    box->isTrigger = trigger;
-    return box;
-}
-
-kv::SceneObject* Root(kv::Engine& e, const char* name) {
-    kv::SceneObject* root = e.CreateTemplate(name);
-    root->layer = CollisionLayers::Traffic;
-    auto* rb = root->AddComponent<kv::Rigidbody>();
-    rb->isKinematic = true;
-    rb->useGravity = false;
-    rb->mass = 8000;
-    return root;
-}
-
-// The hit zones of a box-shaped vehicle from z = rear to z = front, `width` wide, `height` tall.
-// The end zones are a metre deep and the side panels stop short of them, so running into a
-// vehicle's back (or front) at speed meets that end first and not a side panel as well.
-void AddHitZones(kv::Engine& e, kv::SceneObject* root, float rear, float front, float width, float height,
-                 bool withFront) {
-    const int L = CollisionLayers::Traffic;
-    const float cy = height * 0.5f + 0.3f;
-    const float h = height - 0.4f;
-    const float depth = 1.0f, inset = 1.4f;
-    const float len = front - rear;
-    const float mid = (front + rear) * 0.5f;
-    if (withFront)
-        AddBox(e, root, "Front", "przod", L, {0, cy, front - depth * 0.5f}, {width - 0.1f, h, depth});
-    AddBox(e, root, "Rear", "tyl", L, {0, cy, rear + depth * 0.5f}, {width - 0.1f, h, depth});
-    AddBox(e, root, "SideLeft", "bok", L, {-(width * 0.5f - 0.15f), cy, mid}, {0.3f, h, len - 2 * inset});
-    AddBox(e, root, "SideRight", "bok", L, {width * 0.5f - 0.15f, cy, mid}, {0.3f, h, len - 2 * inset});
-}
+using VehicleBodies::AddBox;
+using VehicleBodies::AddHitZones;
+using VehicleBodies::KinematicRoot;
 
 // A chest thrower on the vehicle's roof, toward its rear.
 void AddChestThrower(kv::Engine& e, kv::SceneObject* root, float z, float y, float intervalMin,
@@ -91,7 +56,7 @@ void AddChestThrower(kv::Engine& e, kv::SceneObject* root, float z, float y, flo
 }
 
 kv::SceneObject* BuildPlainTruck(kv::Engine& e, const char* name, const Color& cab, const Color& cargo) {
-    kv::SceneObject* root = Root(e, name);
+    kv::SceneObject* root = KinematicRoot(e, name);
     root->AddComponent<MoveItForward>();
     kv::MeshBuilder b;
     b.Add(*kv::VehicleShapes::Truck(cab), kv::Mat4(1.f));
@@ -106,7 +71,7 @@ kv::SceneObject* BuildPlainTruck(kv::Engine& e, const char* name, const Color& c
 }
 
 kv::SceneObject* BuildTractor(kv::Engine& e, const char* name, const Color& cab) {
-    kv::SceneObject* root = Root(e, name);
+    kv::SceneObject* root = KinematicRoot(e, name);
     root->AddComponent<MoveItForward>();
     AddVisual(root, kv::VehicleShapes::Truck(cab));
     AddHitZones(e, root, -4.0f, 4.32f, 2.4f, 2.6f, true);
@@ -116,7 +81,7 @@ kv::SceneObject* BuildTractor(kv::Engine& e, const char* name, const Color& cab)
 }
 
 kv::SceneObject* BuildTrailer(kv::Engine& e, const char* name, const Color& box, bool dropping) {
-    kv::SceneObject* root = Root(e, name);
+    kv::SceneObject* root = KinematicRoot(e, name);
     // No mover: it rides on its truck as a child object.
     AddVisual(root, kv::VehicleShapes::Trailer(box));
     AddHitZones(e, root, -5.0f, 5.0f, 2.5f, 3.3f, false);
@@ -132,7 +97,7 @@ std::shared_ptr<kv::Material> LampMaterial(const Color& c) {
 }
 
 kv::SceneObject* BuildPolice(kv::Engine& e, const char* name, bool pursuit) {
-    kv::SceneObject* root = Root(e, name);
+    kv::SceneObject* root = KinematicRoot(e, name);
     root->tag = "PoliceCar";
     auto* pm = root->AddComponent<PoliceMovement>();
     if (pursuit) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/content/ContentDir.h"
 #include "engine/core/Log.h"
@@ -117,20 +118,19 @@ std::string ResourcesManager::LocalResourcesPath() {
     return kv::content::ContentDir() + "/remote_resources.json";
 }
 
-bool ResourcesManager::LoadLocalResources(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return false;
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+std::optional<ResourcesManager::Resources> ResourcesManager::ParseResources(const std::string& text,
+                                                                            const std::string& from,
+                                                                            std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        kv::Log::Warning(kWhere,
-                         path + ": not a JSON object of resources; the tuning values stay as they are");
-        return false;
+        error = "not a JSON object of resources";
+        return std::nullopt;
     }
+    const std::string at = from.empty() ? "" : from + ": ";
     Resources r;
     for (auto& [uid, attributes] : doc.items()) {
         if (!attributes.is_object()) {
-            kv::Log::Warning(kWhere, path + ": resource \"" + uid + "\" is not an object; skipped");
+            kv::Log::Warning(kWhere, at + "resource \"" + uid + "\" is not an object; skipped");
             continue;
         }
         for (auto& [name, value] : attributes.items()) {
@@ -139,11 +139,25 @@ bool ResourcesManager::LoadLocalResources(const std::string& path) {
             else if (value.is_number())
                 r[uid][name] = value.dump();
             else
-                kv::Log::Warning(kWhere,
-                                 path + ": " + uid + "/" + name + " is neither text nor a number; skipped");
+                kv::Log::Warning(kWhere, at + uid + "/" + name + " is neither text nor a number; skipped");
         }
     }
-    ApplyResources(r);
+    return r;
+}
+
+bool ResourcesManager::LoadLocalResources(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto r = ParseResources(text.str(), path, error);
+    if (!r) {
+        kv::Log::Warning(kWhere, path + ": " + error + "; the tuning values stay as they are");
+        return false;
+    }
+    ApplyResources(*r);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "game/util/SingletonBehaviour.h"
@@ -43,6 +44,10 @@ class ResourcesManager : public SingletonBehaviour<ResourcesManager> {
     static void ApplyResources(const Resources& resources);
     // The resource fetch failed: only the difficulty goes back to its default.
     static void ResourcesFetchFailed();
+    // {"<uid>": {"<attribute>": "<text or number>"}}: anything else is refused with `error`;
+    // entries of the wrong shape are skipped with a log line that starts with `from` when it is set.
+    static std::optional<Resources> ParseResources(const std::string& text, const std::string& from,
+                                                   std::string& error);
     // Reads a local resources file; false when it is missing or unreadable (the values stay).
     static bool LoadLocalResources(const std::string& path);
     static std::string LocalResourcesPath();

@@ -3,8 +3,10 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/ServiceSettings.h"
 #include "game/analytics/SWRVE_EventsManager.h"
+#include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/services/AdsScript.h"
+#include "game/ui/_Menu_LeveL_EventDispatcher.h"
 
 CallBacks::AdmobRewardType CallBacks::admobRewardType = CallBacks::AdmobRewardType::HEALTH;
 int CallBacks::rewardsGranted = 0;
@@ -43,7 +45,12 @@ void CallBacks::OnVideoFinished(bool completed) {
                     (long long)kv::ServiceSettings::Instance().GetNumber("ads.video_cash_reward", 100));
                 break;
             case AdmobRewardType::NITRO:
-                GameSettings::nitro(GameSettings::nitro() + 1);
+                // In a run the video fills the run's nitro store, as the out-of-nitro window's
+                // paid offer does; in the menu it adds to the profile's nitro.
+                if (PlayerManager* p = PlayerManager::instance())
+                    p->Nitro.addNitro(10000);
+                else
+                    GameSettings::nitro(GameSettings::nitro() + 1);
                 break;
             case AdmobRewardType::SHIELD:
                 GameSettings::shield(GameSettings::shield() + 1);
@@ -53,6 +60,13 @@ void CallBacks::OnVideoFinished(bool completed) {
         GameSettings::Save();
     }
     SWRVE_EventsManager::OnVideo(completed);
+    // The menu's cash panel follows the cash video through the dispatcher.
+    if (admobRewardType == AdmobRewardType::CASH) {
+        if (grant)
+            _Menu_LeveL_EventDispatcher::CashEarned();
+        else if (!completed)
+            _Menu_LeveL_EventDispatcher::CashFailure();
+    }
     if (Watched()) Watched()(completed);
 }
 

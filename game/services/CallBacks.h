@@ -2,8 +2,10 @@
 // shows a video; the reward is granted once, when that video ran to its end, and never for a
 // skipped or missing one. A rewarded-video panel can follow the outcome through `Watched`.
 //
-// Rewards: a health pack, a full tank, a nitro, a shield, or "ads.video_cash_reward" cash
-// (default 100).
+// Rewards: a health pack, a full tank, nitro (the run's store filled during a run, one unit of
+// the profile's otherwise), a shield, or "ads.video_cash_reward" cash (default 100). A cash
+// video's outcome also goes to the interface dispatcher's show channel (cash earned, or cash
+// failure for a video not watched to its end), which the menu's cash panel follows.
 #pragma once
 
 #include <functional>

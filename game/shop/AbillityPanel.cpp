@@ -12,6 +12,7 @@ void AbillityPanel::UpdatePanel() {
     if (auto* x = priceSymbol.get()) x->SetActive(t.priceSymbol);
     for (size_t i = 0; i < starsOn.size(); ++i)
         if (auto* s = starsOn[i].get()) s->SetActive(int(i) < t.stars);
+    if (auto* x = buyLabel.get()) x->setText(t.priceSymbol ? "BUY" : "MAX");
 }
 
 bool AbillityPanel::isNext() const {

@@ -16,6 +16,7 @@ class AbillityPanel : public kv::Component {
     kv::Handle<kv::TextMesh> price, name, stringA, stringB;
     kv::Handle<kv::SceneObject> priceSymbol;
     std::vector<kv::Handle<kv::SceneObject>> starsOn;  // five lit stars, shown up to level + 1
+    kv::Handle<kv::TextMesh> buyLabel;                 // the buy button's label: "MAX" at the last level
     int index = 0;
 
     void Start() override { UpdatePanel(); }

@@ -59,7 +59,11 @@ void PurchaseConfirm::Awake() {
         SceneObject* o = Node(e, s, label, {x, -0.9f, 0});
         Draw(o, kv::Mesh::RoundedPanel(3.0f, 1.0f, 0.28f, 5), c, 23);
         o->AddComponent<kv::BoxCollider>()->size = {3.0f, 1.0f, 0.4f};
-        o->AddComponent<PurchaseConfirmButton>()->buy = buy;
+        auto* b = o->AddComponent<PurchaseConfirmButton>();
+        b->buy = buy;
+        SceneObject* mark = Node(e, o, "Highlight", {0, 0, 0.02f});
+        Draw(mark, kv::Mesh::RoundedPanel(3.2f, 1.2f, 0.34f, 5), {1, 0.85f, 0.2f, 1}, 22);
+        b->activeMesh = mark;
         Text(e, o, label, {0, 0, -0.05f}, 0.4f);
     };
     button("BUY", 1.8f, true, {0.15f, 0.68f, 0.35f, 1});

@@ -41,10 +41,12 @@ void ShopButton::Start() {
     if (kv::TextMesh* t = shopItem.title.get()) t->setText(shopEntry.title);
     if (kv::TextMesh* t = shopItem.valueText.get()) {
         int value = shopEntry.gold > 0 ? shopEntry.gold : shopEntry.health + shopEntry.keys;
-        std::string shown = value > 0                  ? std::to_string(value)
-                            : shopEntry.doublecoin > 0 ? "x2"
-                            : shopEntry.mystery > 0    ? "?"
-                                                       : "";
+        // The removal of adverts is what that product is bought for; its pack comes with it.
+        std::string shown = shopItem.remoteName == "remove_ads" ? "NO ADS"
+                            : value > 0                         ? std::to_string(value)
+                            : shopEntry.doublecoin > 0          ? "x2"
+                            : shopEntry.mystery > 0             ? "?"
+                                                                : "";
         t->setText(shown);
     }
     // The store's own price text, in the player's locale.

@@ -3,6 +3,9 @@
 #include "engine/core/Registry.h"
 #include "game/player/MenuButtonFields.h"
 #include "game/shop/AbillityPanel.h"
+#include "game/shop/BuyItems.h"
+#include "game/shop/CashRewardPanelInMenu.h"
+#include "game/shop/EarnListenerChangeStatus.h"
 #include "game/shop/FullHealthPackAdd.h"
 #include "game/shop/FullNitroAdd.h"
 #include "game/shop/GetPack.h"
@@ -12,9 +15,11 @@
 #include "game/shop/RewardUser.h"
 #include "game/shop/ShopButton.h"
 #include "game/shop/ShopMenu.h"
+#include "game/shop/SpecialOfferVisable.h"
 #include "game/shop/StoreList.h"
 #include "game/shop/TimeShiftPackAdd.h"
 #include "game/shop/buyMB.h"
+#include "game/shop/goldPack.h"
 
 using kv::ComponentRegistry;
 
@@ -59,12 +64,21 @@ void RegisterShopComponents() {
         .Field("stringB", &AbillityPanel::stringB)
         .Field("priceSymbol", &AbillityPanel::priceSymbol)
         .Field("starsOn", &AbillityPanel::starsOn)
+        .Field("buyLabel", &AbillityPanel::buyLabel)
         .Field("index", &AbillityPanel::index);
     RegisterMenuButton<BuyAbillity>("BuyAbillity").Field("_abillityPanel", &BuyAbillity::_abillityPanel);
     ComponentRegistry::Register<ShopMenu>("ShopMenu")
         .Field("levelStart", &ShopMenu::levelStart)
         .Field("shop", &ShopMenu::shop)
-        .Field("abilities", &ShopMenu::abilities);
+        .Field("abilities", &ShopMenu::abilities)
+        .Field("view", &ShopMenu::view)
+        .Field("shopStation", &ShopMenu::shopStation)
+        .Field("abilitiesStation", &ShopMenu::abilitiesStation);
+    ComponentRegistry::RegisterEnum<ShopMenuButton::Action>(
+        "ShopMenuButton.Action", {{"Back", ShopMenuButton::Action::Back},
+                                  {"Shop", ShopMenuButton::Action::Shop},
+                                  {"Abilities", ShopMenuButton::Action::Abilities}});
+    RegisterMenuButton<ShopMenuButton>("ShopMenuButton").Field("action", &ShopMenuButton::action);
     ComponentRegistry::RegisterEnum<GoToStoreButtonInLevel_Type>(
         "GoToStoreButtonInLevel_Type",
         {{"GOLD", GoToStoreButtonInLevel_Type::GOLD}, {"HP", GoToStoreButtonInLevel_Type::HP}});
@@ -96,4 +110,34 @@ void RegisterShopComponents() {
     ComponentRegistry::Register<FullHealthPackAdd>("FullHealthPackAdd");
     ComponentRegistry::Register<FullNitroAdd>("FullNitroAdd");
     ComponentRegistry::Register<TimeShiftPackAdd>("TimeShiftPackAdd");
+    ComponentRegistry::Register<SpecialOfferVisable>("SpecialOfferVisable");
+    ComponentRegistry::Register<goldPack>("goldPack")
+        .Field("valueText", &goldPack::valueText)
+        .Field("priceText", &goldPack::priceText)
+        .Field("timer", &goldPack::timer)
+        .Field("bargeValueText", &goldPack::bargeValueText)
+        .Field("_value", &goldPack::_value)
+        .Field("price", &goldPack::price)
+        .Field("isPromotable", &goldPack::isPromotable)
+        .Field("KeyPack", &goldPack::KeyPack)
+        .Field("promotion", &goldPack::promotion)
+        .Field("dayA", &goldPack::dayA)
+        .Field("dayB", &goldPack::dayB)
+        .Field("dayOffset", &goldPack::dayOffset);
+    ComponentRegistry::Register<BuyItems>("BuyItems");
+    ComponentRegistry::Register<OnDisableStoreEvent>("OnDisableStoreEvent");
+    ComponentRegistry::RegisterEnum<EarnListenerChangeStatus_type>(
+        "EarnListenerChangeStatus_type", {{"HEALTH", EarnListenerChangeStatus_type::HEALTH},
+                                          {"FUEL", EarnListenerChangeStatus_type::FUEL},
+                                          {"NITRO", EarnListenerChangeStatus_type::NITRO},
+                                          {"SHIELD", EarnListenerChangeStatus_type::SHIELD}});
+    ComponentRegistry::Register<EarnListenerChangeStatus>("EarnListenerChangeStatus")
+        .Field("type", &EarnListenerChangeStatus::type)
+        .Field("back", &EarnListenerChangeStatus::back)
+        .Field("watchVideo", &EarnListenerChangeStatus::watchVideo)
+        .Field("failure", &EarnListenerChangeStatus::failure);
+    ComponentRegistry::Register<CashRewardPanelInMenu>("CashRewardPanelInMenu")
+        .Field("toshow", &CashRewardPanelInMenu::toshow)
+        .Field("onFaiulure", &CashRewardPanelInMenu::onFaiulure)
+        .Field("succes", &CashRewardPanelInMenu::succes);
 }

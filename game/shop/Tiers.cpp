@@ -12,8 +12,9 @@ std::string TwoDecimals(double v) {
 }
 }  // namespace
 
+// The dollar sign goes before the amount, as dollar prices are written; the euro sign after.
 std::string DolarEuro::dolar() const {
-    return TwoDecimals(dolar_d) + GameSettings::DolarString();
+    return GameSettings::DolarString() + TwoDecimals(dolar_d);
 }
 
 std::string DolarEuro::euro() const {

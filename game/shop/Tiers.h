@@ -8,7 +8,7 @@
 struct DolarEuro {
     double dolar_d = 0;
     double euro_d = 0;
-    // Two decimals followed by the profile's sign: "0.99$", "0.79€".
+    // Two decimals with the profile's sign where it is written: "$0.99", "0.79€".
     std::string dolar() const;
     std::string euro() const;
 };

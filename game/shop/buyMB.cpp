@@ -9,6 +9,8 @@
 std::string buyMB::PriceText(float cents) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", std::round(double(cents)) / 100.0);
+    // A dollar sign leads the amount, a euro sign follows it.
+    if (GameSettings::currency() == Currencies::Dolar) return GameSettings::currencyString() + buf;
     return buf + GameSettings::currencyString();
 }
 

@@ -23,7 +23,9 @@
 #include "game/player/GasBar.h"
 #include "game/player/MirvakInputManager.h"
 #include "game/player/TankGas.h"
+#include "game/services/WatchVideo.h"
 #include "game/services/submitRatings.h"
+#include "game/shop/EarnListenerChangeStatus.h"
 #include "game/shop/FillGasButton.h"
 #include "game/shop/FillTankMenu.h"
 #include "game/shop/PurchaseConfirm.h"
@@ -39,6 +41,7 @@
 #include "game/ui/HudManager.h"
 #include "game/ui/MenuListener_InLevelText.h"
 #include "game/ui/MenuWidgets.h"
+#include "game/ui/Palette.h"
 #include "game/ui/PowerupButtons.h"
 #include "game/ui/RepairPanel_Listener.h"
 #include "game/ui/ScreenAnchor.h"
@@ -57,23 +60,6 @@ using TextType = MenuListener_InLevelTextType;
 constexpr float kPi = 3.14159265f;
 // Far below the road: the gameplay camera never sees it.
 const Vec3 kRootPosition{0, -2000, 0};
-
-namespace Palette {
-constexpr Color Panel{0.06f, 0.08f, 0.14f, 0.78f};
-constexpr Color Window{0.09f, 0.12f, 0.2f, 1};
-constexpr Color WindowRim{0.2f, 0.75f, 0.85f, 1};
-constexpr Color Backdrop{0, 0, 0, 0.6f};
-constexpr Color Text{1, 1, 1, 1};
-constexpr Color Muted{0.72f, 0.8f, 0.9f, 1};
-constexpr Color Gold{1, 0.8f, 0.15f, 1};
-constexpr Color Go{0.15f, 0.68f, 0.35f, 1};
-constexpr Color Stop{0.78f, 0.2f, 0.2f, 1};
-constexpr Color Neutral{0.24f, 0.3f, 0.42f, 1};
-constexpr Color Shop{0.85f, 0.55f, 0.1f, 1};
-constexpr Color Nitro{0.2f, 0.55f, 1, 1};
-constexpr Color Health{0.9f, 0.15f, 0.2f, 1};
-constexpr Color SpeedBar{1, 0.55f, 0.1f, 1};
-}  // namespace Palette
 
 std::shared_ptr<kv::Material> Mat(const char* shader, const Color& c) {
     auto m = kv::Material::Create(shader, c);
@@ -299,7 +285,7 @@ struct WindowParts {
 };
 
 WindowParts MakeWindow(Builder& b, SceneObject* windows, const std::string& name, const std::string& title,
-                       const Color& rim = Palette::WindowRim) {
+                       const Color& rim = Palette::Rim) {
     SceneObject* w = b.Node(windows, name);
     w->tag = GuiManager::WindowTag;
     b.Anchor(w, {0, 0}, {0, -0.3f}, 9.8f);
@@ -465,7 +451,7 @@ void BuildTutorialOverlay(Builder& b, SceneObject* node) {
     ScreenAnchor* at = b.Anchor(card, {0, 1}, {0, -2.75f}, 9.8f);
     // Below the counters, which take the top of a narrow screen.
     at->SetPortrait({0, 1}, {0, -5.1f});
-    b.Panel(card, "Rim", {0, 0, 0.02f}, {9.8f, 2.1f}, Palette::WindowRim, 0.4f, -1);
+    b.Panel(card, "Rim", {0, 0, 0.02f}, {9.8f, 2.1f}, Palette::Rim, 0.4f, -1);
     tutorial->caption = b.Text(card, "Caption", "", {0.6f, 0.3f, -0.05f}, 0.4f);
     tutorial->hint =
         b.Text(card, "Hint", "", {0.6f, -0.45f, -0.05f}, 0.28f, kv::TextAnchor::MiddleCenter, Palette::Muted);
@@ -502,6 +488,23 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
         return o;
     };
     const Vec3 left{-2.1f, kRow, 0}, right{2.1f, kRow, 0}, centre{0, kRow, 0};
+    // A rewarded video for what the window is about: its button, and the line that takes its
+    // place when no video could be shown.
+    auto videoOffer = [&](SceneObject* w, Vec3 at, WatchVideo::WatchVideoButton kind,
+                          EarnListenerChangeStatus_type type, Touchable* after) {
+        SceneObject* v = b.Node(w, "Video", at);
+        auto* watch =
+            b.Button<WatchVideo>(v, "WatchVideo", "WATCH A VIDEO", {}, {3.6f, 0.75f}, Palette::Video, 0.3f);
+        watch->type = kind;
+        watch->PreviousWindow = w;
+        SceneObject* failed = b.Node(v, "Failure");
+        b.Text(failed, "Text", "No video right now", {}, 0.3f, kv::TextAnchor::MiddleCenter, Palette::Muted);
+        auto* panel = v->AddComponent<EarnListenerChangeStatus>();
+        panel->type = type;
+        panel->back = after;
+        panel->watchVideo = &watch->gameObject();
+        panel->failure = failed;
+    };
 
     // A row of real-money products: title, what it gives and the store's price.
     auto products = [&](SceneObject* w, std::initializer_list<const char*> ids, const Color& c) {
@@ -591,7 +594,13 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
         auto* u = b.Button<UpsellButtonInLevel>(w.root, button, label, right, kButton, Palette::Nitro);
         u->type = type;
         u->previousMenu = w.root;
-        back(w.root, "NO THANKS", left, true, false);
+        BackButton* no = back(w.root, "NO THANKS", left, true, false);
+        videoOffer(w.root, {0, -0.45f, 0},
+                   type == UpsellType::NITRO ? WatchVideo::WatchVideoButton::NITRO
+                                             : WatchVideo::WatchVideoButton::SHIELD,
+                   type == UpsellType::NITRO ? EarnListenerChangeStatus_type::NITRO
+                                             : EarnListenerChangeStatus_type::SHIELD,
+                   no);
         return w.root;
     };
     gui->nitro = upsell("OutOfNitro", "OUT OF NITRO", "Fill the nitro tank for 500 gold.", "FillNitro",
@@ -629,13 +638,18 @@ void BuildWindows(Builder& b, SceneObject* root, GuiManager* gui) {
         tank->Free = freeFace;
         tank->ForCash = forCash;
         back(gas.root, "Exit", left, false, true);
+        // The window's only back leaves the run, so the video's tank goes back to the road instead.
+        videoOffer(forCash, {2.1f, -0.5f, 0}, WatchVideo::WatchVideoButton::FUEL_UP,
+                   EarnListenerChangeStatus_type::FUEL, nullptr);
     }
 
     auto hpUp = MakeWindow(b, ws, "HealthPackUp", "NO HEALTH PACKS", Palette::Health);
     gui->healtPackUp = hpUp.root;
     b.Counter(hpUp.root, "Packs", TextType::HEALTH_LONG_TEXT, {0, 0.8f, 0}, 0.45f);
     open(hpUp.root, "HEALTH STORE", right, health.root, Palette::Health);
-    back(hpUp.root, "BACK", left, true, false);
+    BackButton* hpBack = back(hpUp.root, "BACK", left, true, false);
+    videoOffer(hpUp.root, {0, -0.45f, 0}, WatchVideo::WatchVideoButton::HEALTH,
+               EarnListenerChangeStatus_type::HEALTH, hpBack);
 
     auto earned = MakeWindow(b, ws, "HealthEarned", "HEALTH PACK EARNED", Palette::Go);
     gui->onHealthEarnedWindow = earned.root;

@@ -37,6 +37,7 @@
 #include "game/ui/MusicONOFF.h"
 #include "game/ui/Notification.h"
 #include "game/ui/OrientedAnchor.h"
+#include "game/ui/Palette.h"
 #include "game/ui/SpeedUnitsSettings.h"
 #include "game/ui/StarsInMenu.h"
 #include "game/ui/Turntable.h"
@@ -57,21 +58,6 @@ namespace St = MenuStations;
 const Vec3 kInterfacePosition{0, -3000, 0};
 constexpr float kHalfHeight = 5;  // the interface camera's orthographic size
 constexpr float kPi = 3.14159265f;
-
-namespace Palette {
-constexpr Color Card{0.06f, 0.08f, 0.13f, 0.86f};
-constexpr Color Rim{0.2f, 0.75f, 0.85f, 1};
-constexpr Color Text{1, 1, 1, 1};
-constexpr Color Muted{0.72f, 0.8f, 0.9f, 1};
-constexpr Color Gold{1, 0.8f, 0.15f, 1};
-constexpr Color Go{0.15f, 0.68f, 0.35f, 1};
-constexpr Color Stop{0.78f, 0.2f, 0.2f, 1};
-constexpr Color Neutral{0.24f, 0.3f, 0.42f, 1};
-constexpr Color Shop{0.85f, 0.55f, 0.1f, 1};
-constexpr Color Blue{0.2f, 0.5f, 0.95f, 1};
-constexpr Color Health{0.9f, 0.15f, 0.2f, 1};
-constexpr Color Highlight{1, 0.85f, 0.2f, 1};
-}  // namespace Palette
 
 std::map<int, StationFiller>& Fillers() {
     static std::map<int, StationFiller> f;

@@ -22,8 +22,12 @@ kv::Vec2 MenuKeyNavigation::ScreenOf(const MenuButton* b) const {
 
 std::vector<MenuButton*> MenuKeyNavigation::Pressable() const {
     std::vector<MenuButton*> out;
-    for (MenuButton* b : gameObject().GetComponentsInChildren<MenuButton>())
-        if (!b->Locked && b->enabled() && b->GetComponent<kv::BoxCollider>()) out.push_back(b);
+    auto collect = [&out](const kv::SceneObject& root) {
+        for (MenuButton* b : root.GetComponentsInChildren<MenuButton>())
+            if (!b->Locked && b->enabled() && b->GetComponent<kv::BoxCollider>()) out.push_back(b);
+    };
+    if (kv::SceneObject* o = overlay.get(); o && o->activeInHierarchy()) collect(*o);
+    if (out.empty()) collect(gameObject());
     std::stable_sort(out.begin(), out.end(), [this](MenuButton* a, MenuButton* b) {
         kv::Vec2 pa = ScreenOf(a), pb = ScreenOf(b);
         if (std::abs(pa.y - pb.y) > 4) return pa.y > pb.y;

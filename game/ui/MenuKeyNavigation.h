@@ -18,6 +18,9 @@ class MenuKeyNavigation : public kv::Component {
   public:
     kv::Handle<kv::Camera> view;  // the interface camera
     kv::Handle<MenuButton> focused;
+    // A screen shown over the menu (the shop's, or its confirm sheet): while it shows buttons,
+    // only they take the keys. Its owner sets and clears it.
+    kv::Handle<kv::SceneObject> overlay;
 
     void Update() override;
     // The buttons a player can press now, top to bottom, left to right.

@@ -1,6 +1,7 @@
-// Kept runs: an autopilot run recorded and played back gives the same summary, field for field;
+// Kept runs: autopilot runs recorded and played back give the same summary, field for field;
 // damaged replay files are refused with one line and status 2; the data folder keeps ten.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,33 +51,75 @@ fs::path Scratch(const std::string& name) {
     fs::create_directories(p);
     return p;
 }
+// A profile's savings, written into its store as a player who earned them would have them.
+void StoreCash(const fs::path& db, int cash) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(key, value) VALUES('totalScore', ?1)", -1, &st,
+                       nullptr);
+    sqlite3_bind_int(st, 1, cash);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
 }  // namespace
 
-TEST(Replay, AnAutopilotRunReplaysToTheSameSummary) {
-    const fs::path d = Scratch("same");
-    const fs::path file = d / "run.kvreplay";
-    KorvaneRun rec = Korvane(
-        "--headless --autoplay --seed 21 --level endless:0 --seconds 180 --record '" + file.string() + "'",
-        d / "live");
-    ASSERT_EQ(rec.exitCode, 0) << rec.err;
-    ASSERT_TRUE(fs::exists(file));
-    // The data folder keeps its own copy too.
-    EXPECT_EQ(std::distance(fs::directory_iterator(d / "live" / "replays"), fs::directory_iterator{}), 1);
+// One level driven directly, and a run from the main menu on a profile with savings: it shops
+// (abilities, packs) before its first run, leaves that run after five minutes, shops again with
+// what the run banked, visits the garage, and drives a second run. Both replay field for field.
+TEST(Replay, AutopilotRunsReplayToTheSameSummary) {
+    struct Case {
+        const char* name;
+        std::string args;
+        int savings;  // cash in the profile before the run; 0: a fresh profile
+    } cases[] = {
+        {"level", "--seed 21 --level endless:0 --seconds 180", 0},
+        {"menu", "--seed 6 --seconds 330", 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path d = Scratch(c.name);
+        const fs::path file = d / "run.kvreplay";
+        size_t kept = 1;
+        if (c.savings > 0) {
+            ASSERT_EQ(Korvane("--headless --autoplay --seed 1 --seconds 2", d / "live").exitCode, 0);
+            StoreCash(d / "live" / "prefs.db", c.savings);
+            ++kept;
+        }
+        KorvaneRun rec =
+            Korvane("--headless --autoplay " + c.args + " --record '" + file.string() + "'", d / "live");
+        ASSERT_EQ(rec.exitCode, 0) << rec.err;
+        ASSERT_TRUE(fs::exists(file));
+        // The data folder keeps its own copy too.
+        EXPECT_EQ(
+            size_t(std::distance(fs::directory_iterator(d / "live" / "replays"), fs::directory_iterator{})),
+            kept);
 
-    KorvaneRun play = Korvane("--headless --replay '" + file.string() + "'", d / "watch");
-    ASSERT_EQ(play.exitCode, 0) << play.err;
-    ASSERT_TRUE(play.summary.is_object());
-    EXPECT_EQ(play.summary["replay"], file.string());
-    EXPECT_TRUE(rec.summary["replay"].is_null());
-    nlohmann::json a = rec.summary, b = play.summary;
-    a.erase("replay");
-    b.erase("replay");
-    for (auto& [k, v] : a.items()) EXPECT_EQ(v, b[k]) << "summary field " << k;
-    EXPECT_EQ(a.size(), b.size());
-    EXPECT_GT(a["distance"].get<double>(), 1000.0) << "the run did not drive";
-    // Watching a run leaves the player's profile and replays as they were.
-    EXPECT_FALSE(fs::exists(d / "watch" / "prefs.db"));
-    fs::remove_all(d);
+        KorvaneRun play = Korvane("--headless --replay '" + file.string() + "'", d / "watch");
+        ASSERT_EQ(play.exitCode, 0) << play.err;
+        ASSERT_TRUE(play.summary.is_object());
+        EXPECT_EQ(play.summary["replay"], file.string());
+        EXPECT_TRUE(rec.summary["replay"].is_null());
+        nlohmann::json a = rec.summary, b = play.summary;
+        a.erase("replay");
+        b.erase("replay");
+        for (auto& [k, v] : a.items()) EXPECT_EQ(v, b[k]) << "summary field " << k;
+        EXPECT_EQ(a.size(), b.size());
+        EXPECT_GT(a["distance"].get<double>(), 1000.0) << "the run did not drive";
+        EXPECT_EQ(a["log_errors"].get<int>(), 0);
+        if (c.savings > 0) {
+            // The run did what it is here for: shopping before and between runs, in the garage too.
+            EXPECT_GE(a["runs"].get<int>(), 2) << a.dump();
+            EXPECT_GT(a["cash_spent"].get<long long>(), 0);
+            EXPECT_GE(std::count(a["items_bought"].begin(), a["items_bought"].end(), "nitro"), 2)
+                << "no shopping after the first run: " << a["items_bought"].dump();
+            EXPECT_FALSE(a["garage_purchases"].empty()) << "the seed's trips never bought in the garage";
+        }
+        // Watching a run leaves the player's profile and replays as they were.
+        EXPECT_FALSE(fs::exists(d / "watch" / "prefs.db"));
+        fs::remove_all(d);
+    }
 }
 
 TEST(Replay, DamagedFilesAreRefusedWithOneLineAndStatusTwo) {

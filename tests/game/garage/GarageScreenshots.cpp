@@ -3,30 +3,17 @@
 //   KORVANE_SCREENSHOT_DIR=docs/screenshots build/<dir>/tests/test_game --gtest_filter='GarageScreenshots.*'
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/HeadlessContext.h"
-#include "engine/platform/Screen.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/render/RenderModule.h"
-#include "engine/render/Screenshot.h"
-#include "game/GameRegistration.h"
+#include "game/ScreenshotStage.h"
 #include "game/garage/Buy.h"
 #include "game/garage/GarageStation.h"
 #include "game/garage/MainMenu_CarControler.h"
 #include "game/pickups/LicensePlatesManager.h"
 #include "game/profile/GameSettings.h"
-#include "prefs/TempDir.h"
 
 namespace {
 
@@ -39,9 +26,8 @@ struct Shot {
 };
 
 TEST(GarageScreenshots, TwoCarsAndThePlateGrid) {
-    const char* outDir = std::getenv("KORVANE_SCREENSHOT_DIR");
-    if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
-    std::filesystem::create_directories(outDir);
+    const std::string outDir = kv::test::ScreenshotDir();
+    if (outDir.empty()) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
     const int w = 1280, h = 720;
     auto& s = kv::PrefsStore::Instance;
     const Shot shots[] = {
@@ -78,41 +64,20 @@ TEST(GarageScreenshots, TwoCarsAndThePlateGrid) {
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.file);
-        kv::test::TempDir dir;
-        ASSERT_TRUE(s().Open(dir.path()));
-        GS::Restart();
+        kv::test::ScreenshotStage stage;
         shot.profile();
-        GS::Save();
-        ASSERT_TRUE(s().Save());
-        s().CloseWithoutSaving();
-        ASSERT_TRUE(s().Open(dir.path()));
-        GS::Restart();
-        kv::Input::Reset();
-        RegisterGameComponents();
-        kv::HeadlessContext ctx;
-        ASSERT_TRUE(ctx.Create(w, h));
-        {
-            kv::Engine engine;
-            engine.AddModule(std::make_unique<kv::InputModule>());
-            engine.AddModule(std::make_unique<kv::PhysicsModule>());
-            engine.AddModule(std::make_unique<kv::RenderModule>(&ctx));
-            kv::Screen::SetSize(w, h);
-            InstallGameContent(engine);
-            kv::content::InstallSceneResolver(engine);
-            kv::Random::InitState(7);
-            ASSERT_TRUE(engine.LoadSceneNow("main_menu"));
-            engine.Tick(1.f / 60);
-            GarageStation* g = engine.FindObjectOfType<GarageStation>();
-            ASSERT_NE(g, nullptr);
-            g->open = true;
-            g->showPlates = shot.plates;
-            g->Refresh();
-            for (int i = 0; i < 200; ++i) engine.Tick(1.f / 60);
-            std::string path = (std::filesystem::path(outDir) / shot.file).string();
-            EXPECT_TRUE(kv::RenderSceneToPng(engine, path, w, h)) << path;
-        }
-        kv::Time::setTimeScale(1);
-        s().CloseWithoutSaving();
+        ASSERT_TRUE(stage.Reopen());
+        ASSERT_TRUE(stage.Start(w, h));
+        kv::Engine& engine = stage.engine();
+        ASSERT_TRUE(engine.LoadSceneNow("main_menu"));
+        engine.Tick(1.f / 60);
+        GarageStation* g = engine.FindObjectOfType<GarageStation>();
+        ASSERT_NE(g, nullptr);
+        g->open = true;
+        g->showPlates = shot.plates;
+        g->Refresh();
+        for (int i = 0; i < 200; ++i) engine.Tick(1.f / 60);
+        stage.Capture(outDir, shot.file);
     }
 }
 

@@ -4,33 +4,18 @@
 //   --gtest_filter='SceneFlowScreenshots.*'
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/HeadlessContext.h"
-#include "engine/platform/Screen.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/render/RenderModule.h"
-#include "engine/render/Screenshot.h"
-#include "game/GameRegistration.h"
+#include "game/ScreenshotStage.h"
 #include "game/modes/Achievements.h"
 #include "game/modes/AchievementsScreen.h"
-#include "game/profile/GameSettings.h"
-#include "prefs/TempDir.h"
 
 TEST(SceneFlowScreenshots, SplashTutorialAndAchievements) {
-    const char* outDir = std::getenv("KORVANE_SCREENSHOT_DIR");
-    if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
-    std::filesystem::create_directories(outDir);
+    const std::string outDir = kv::test::ScreenshotDir();
+    if (outDir.empty()) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
 
     struct Shot {
         const char* file;
@@ -56,23 +41,11 @@ TEST(SceneFlowScreenshots, SplashTutorialAndAchievements) {
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.file);
-        kv::test::TempDir dir;
-        ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
-        GameSettings::Restart();
-        Achievements::Restart();
-        kv::Input::Reset();
-        RegisterGameComponents();
-        kv::HeadlessContext ctx;
-        ASSERT_TRUE(ctx.Create(s.width, s.height));
         {
-            kv::Engine engine;
-            engine.AddModule(std::make_unique<kv::InputModule>());
-            engine.AddModule(std::make_unique<kv::PhysicsModule>());
-            engine.AddModule(std::make_unique<kv::RenderModule>(&ctx));
-            kv::Screen::SetSize(s.width, s.height);
-            InstallGameContent(engine);
-            kv::content::InstallSceneResolver(engine);
-            kv::Random::InitState(7);
+            kv::test::ScreenshotStage stage;
+            Achievements::Restart();
+            ASSERT_TRUE(stage.Start(s.width, s.height));
+            kv::Engine& engine = stage.engine();
             ASSERT_TRUE(engine.LoadSceneNow(s.scene));
             if (s.before) s.before();
             engine.Tick(1.f / 60);
@@ -80,11 +53,8 @@ TEST(SceneFlowScreenshots, SplashTutorialAndAchievements) {
                 ASSERT_TRUE(AchievementsScreen::Show());
             }
             for (int i = 0; i < s.frames; ++i) engine.Tick(1.f / 60);
-            std::string path = (std::filesystem::path(outDir) / s.file).string();
-            EXPECT_TRUE(kv::RenderSceneToPng(engine, path, s.width, s.height)) << path;
+            stage.Capture(outDir, s.file);
         }
-        kv::Time::setTimeScale(1);
-        kv::PrefsStore::Instance().CloseWithoutSaving();
         Achievements::Restart();
     }
 }

@@ -18,6 +18,7 @@
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopScreens.h"
 #include "game/shop/TimeShiftPackAdd.h"
+#include "game/shop/UpsellButtonInLevel.h"
 
 namespace {
 
@@ -229,6 +230,27 @@ TEST_F(Consumables, PackOffersArePricedHiddenWhenPointlessAndNeverLowerTheCount)
     Relaunch();
     EXPECT_EQ(GS::time_shift(), 1);
     EXPECT_EQ(GS::Cash(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Consumables, TheShieldUpsellStopsAtTheMenuPacksCapAndChargesOnlyForRoom) {
+    kv::Engine engine;
+    auto* upsell = engine.CreateObject("Upsell")->AddComponent<UpsellButtonInLevel>();
+    upsell->type = UpsellType::SHILED;
+    GS::shield(GetPack::ShieldCap - 1);
+    GS::Cash(upsell->price * 2);
+    upsell->OnTouch();
+    EXPECT_EQ(GS::shield(), GetPack::ShieldCap);
+    EXPECT_EQ(GS::Cash(), upsell->price);
+    upsell->OnTouch();
+    EXPECT_EQ(GS::shield(), GetPack::ShieldCap) << "no sixth shield";
+    EXPECT_EQ(GS::Cash(), upsell->price) << "nothing charged for a full store";
+    Relaunch();
+    EXPECT_EQ(GS::Cash(), 500);
+    EXPECT_EQ(GS::shield(), GetPack::ShieldCap) << "saved with its charge";
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(ShopCatalogue, PromotionalIdsGrantTheirBaseProductAndUnknownIdsNothing) {
 }
 
 TEST_F(ShopCatalogue, TierPricesInDollarsEurosAndTheSandboxLocales) {
-    EXPECT_EQ(Tiers::Find(1).dolar(), "0.99$");
+    EXPECT_EQ(Tiers::Find(1).dolar(), "$0.99");
     EXPECT_EQ(Tiers::Find(14).euro(), "9.99\xE2\x82\xAC");  // cheaper in euros than tier 13
     EXPECT_EQ(Tiers::Find(13).euro(), "10.49\xE2\x82\xAC");
     EXPECT_EQ(Tiers::Find(11).dolar_d, 0);

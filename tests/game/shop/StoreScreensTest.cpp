@@ -53,8 +53,8 @@ TEST_F(StoreOpeners, OneStoreFlagAtATimeAndTheMysteryBoxPriceOfItsTier) {
 
     Currencies was = GameSettings::currency();
     GameSettings::currency() = Currencies::Dolar;
-    EXPECT_EQ(buyMB::PriceText(999), "9.99$");
-    EXPECT_EQ(buyMB::PriceText(1199), "11.99$");
+    EXPECT_EQ(buyMB::PriceText(999), "$9.99");
+    EXPECT_EQ(buyMB::PriceText(1199), "$11.99");
     GameSettings::currency() = Currencies::Euro;
     EXPECT_EQ(buyMB::PriceText(999), "9.99\xE2\x82\xAC");
     GameSettings::currency() = was;

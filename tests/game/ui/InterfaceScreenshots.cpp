@@ -6,29 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/HeadlessContext.h"
-#include "engine/platform/Screen.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/Screenshot.h"
-#include "game/GameRegistration.h"
+#include "game/ScreenshotStage.h"
 #include "game/modes/TimeManager.h"
 #include "game/player/CarMovement.h"
 #include "game/player/Parametrs.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/ui/GuiManager.h"
-#include "prefs/TempDir.h"
 
 namespace {
 
@@ -42,11 +30,10 @@ struct Shot {
 }  // namespace
 
 TEST(InterfaceScreenshots, HudPauseAndSaveMe) {
-    const char* outDir = std::getenv("KORVANE_SCREENSHOT_DIR");
-    if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
+    const std::string outDir = kv::test::ScreenshotDir();
+    if (outDir.empty()) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
     const char* lv = std::getenv("KORVANE_SCREENSHOT_LEVEL");
     std::string level = lv && *lv ? lv : "level_fast_road";
-    std::filesystem::create_directories(outDir);
 
     const Shot shots[] = {
         {"hud-at-speed.png", 1280, 720, 900, nullptr},
@@ -58,44 +45,26 @@ TEST(InterfaceScreenshots, HudPauseAndSaveMe) {
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.file);
-        kv::test::TempDir dir;
-        ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
-        GameSettings::Restart();
-        kv::Input::Reset();
-        RegisterGameComponents();
-        kv::HeadlessContext ctx;
-        ASSERT_TRUE(ctx.Create(s.width, s.height));
-        {
-            kv::Engine engine;
-            engine.AddModule(std::make_unique<kv::InputModule>());
-            engine.AddModule(std::make_unique<kv::PhysicsModule>());
-            engine.AddModule(std::make_unique<kv::RenderModule>(&ctx));
-            kv::Screen::SetSize(s.width, s.height);
-            InstallGameContent(engine);
-            kv::content::InstallSceneResolver(engine);
-            kv::Random::InitState(7);
-            ASSERT_TRUE(engine.LoadSceneNow(level));
-            for (int i = 0; i < s.framesBefore; ++i) engine.Tick(1.f / 60);
-            if (s.open) {
-                GuiManager* g = GuiManager::instance();
-                ASSERT_NE(g, nullptr);
-                s.open(*g);
-            }
-            for (int i = 0; i < 40; ++i) engine.Tick(1.f / 60);
-            std::string path = (std::filesystem::path(outDir) / s.file).string();
-            EXPECT_TRUE(kv::RenderSceneToPng(engine, path, s.width, s.height)) << path;
+        kv::test::ScreenshotStage stage;
+        ASSERT_TRUE(stage.Start(s.width, s.height));
+        kv::Engine& engine = stage.engine();
+        ASSERT_TRUE(engine.LoadSceneNow(level));
+        for (int i = 0; i < s.framesBefore; ++i) engine.Tick(1.f / 60);
+        if (s.open) {
+            GuiManager* g = GuiManager::instance();
+            ASSERT_NE(g, nullptr);
+            s.open(*g);
         }
-        kv::Time::setTimeScale(1);
-        kv::PrefsStore::Instance().CloseWithoutSaving();
+        for (int i = 0; i < 40; ++i) engine.Tick(1.f / 60);
+        stage.Capture(outDir, s.file);
     }
 }
 
 // The road's looks: every level at speed, a nitro burst and a burning wreck, each with the same
 // seed. Same switch as above (KORVANE_SCREENSHOT_DIR).
 TEST(InterfaceScreenshots, LevelsNitroAndWreck) {
-    const char* outDir = std::getenv("KORVANE_SCREENSHOT_DIR");
-    if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
-    std::filesystem::create_directories(outDir);
+    const std::string outDir = kv::test::ScreenshotDir();
+    if (outDir.empty()) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
     struct Look {
         const char* file;
         const char* scene;
@@ -127,47 +96,30 @@ TEST(InterfaceScreenshots, LevelsNitroAndWreck) {
     };
     for (const Look& s : looks) {
         SCOPED_TRACE(s.file);
-        kv::test::TempDir dir;
-        ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
-        GameSettings::Restart();
+        kv::test::ScreenshotStage stage;
         GameSettings::gas(1.f);
-        kv::Input::Reset();
-        RegisterGameComponents();
-        kv::HeadlessContext ctx;
-        ASSERT_TRUE(ctx.Create(s.width, s.height));
-        {
-            kv::Engine engine;
-            engine.AddModule(std::make_unique<kv::InputModule>());
-            engine.AddModule(std::make_unique<kv::PhysicsModule>());
-            auto* render = engine.AddModule(std::make_unique<kv::RenderModule>(&ctx));
-            kv::Screen::SetSize(s.width, s.height);
-            InstallGameContent(engine);
-            kv::content::InstallSceneResolver(engine);
-            kv::Random::InitState(7);
-            ASSERT_TRUE(engine.LoadSceneNow(s.scene));
-            for (int i = 0; i < s.framesBefore; ++i) {
-                engine.Tick(1.f / 60);
-                render->Finish();
-                // The car drives through the traffic as a ghost until the picture's moment, so it
-                // is still going at speed then.
-                if (PlayerManager* pm = PlayerManager::instance(); pm && !pm->killed()) {
-                    pm->_damage = 0;
-                    if (Parametrs* p = pm->parametrs(); p && !p->widmo) p->TurnOnWidmo();
-                }
-            }
-            // Every picture but the wreck is of a car in one piece and in colour.
-            if (PlayerManager* pm = PlayerManager::instance())
-                if (Parametrs* p = pm->parametrs(); p && p->widmo) p->TurnOffWidmo();
-            s.act();
-            for (int i = 0; i < s.framesAfter; ++i) engine.Tick(1.f / 60);
-            // The wreck's picture is of the road: the save-me window that opens over it is shown
-            // in save-me.png.
-            if (GuiManager* g = GuiManager::instance(); g && g->saveMe) g->saveMe->SetActive(false);
+        ASSERT_TRUE(stage.Start(s.width, s.height));
+        kv::Engine& engine = stage.engine();
+        ASSERT_TRUE(engine.LoadSceneNow(s.scene));
+        for (int i = 0; i < s.framesBefore; ++i) {
             engine.Tick(1.f / 60);
-            std::string path = (std::filesystem::path(outDir) / s.file).string();
-            EXPECT_TRUE(kv::RenderSceneToPng(engine, path, s.width, s.height)) << path;
+            stage.render().Finish();
+            // The car drives through the traffic as a ghost until the picture's moment, so it
+            // is still going at speed then.
+            if (PlayerManager* pm = PlayerManager::instance(); pm && !pm->killed()) {
+                pm->_damage = 0;
+                if (Parametrs* p = pm->parametrs(); p && !p->widmo) p->TurnOnWidmo();
+            }
         }
-        kv::Time::setTimeScale(1);
-        kv::PrefsStore::Instance().CloseWithoutSaving();
+        // Every picture but the wreck is of a car in one piece and in colour.
+        if (PlayerManager* pm = PlayerManager::instance())
+            if (Parametrs* p = pm->parametrs(); p && p->widmo) p->TurnOffWidmo();
+        s.act();
+        for (int i = 0; i < s.framesAfter; ++i) engine.Tick(1.f / 60);
+        // The wreck's picture is of the road: the save-me window that opens over it is shown
+        // in save-me.png.
+        if (GuiManager* g = GuiManager::instance(); g && g->saveMe) g->saveMe->SetActive(false);
+        engine.Tick(1.f / 60);
+        stage.Capture(outDir, s.file);
     }
 }

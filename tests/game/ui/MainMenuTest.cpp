@@ -11,13 +11,6 @@
 
 namespace St = MenuStations;
 
-namespace {
-std::string TextOf(kv::SceneObject* o) {
-    auto* t = o ? o->GetComponent<kv::TextMesh>() : nullptr;
-    return t ? t->text() : std::string("<no text>");
-}
-}  // namespace
-
 TEST_F(MenuTest, OpensOnTheHomeStationWithOnlyItsCardShown) {
     ASSERT_NE(menu(), nullptr);
     ASSERT_NE(rig(), nullptr);

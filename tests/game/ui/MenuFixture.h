@@ -20,6 +20,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/TextMesh.h"
 #include "game/GameRegistration.h"
 #include "game/analytics/AnalyticsClient.h"
 #include "game/analytics/SWRVE_EventsManager.h"
@@ -29,6 +30,12 @@
 #include "game/ui/MainMenuControler.h"
 #include "game/ui/Notification.h"
 #include "prefs/TempDir.h"
+
+// The text an object shows, or "<no text>" when it has none.
+inline std::string TextOf(kv::SceneObject* o) {
+    auto* t = o ? o->GetComponent<kv::TextMesh>() : nullptr;
+    return t ? t->text() : std::string("<no text>");
+}
 
 // Keeps the names of the events the game sends.
 struct RecordingAnalytics : IAnalyticsClient {

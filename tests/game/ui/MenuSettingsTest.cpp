@@ -16,13 +16,6 @@
 
 namespace St = MenuStations;
 
-namespace {
-std::string TextOf(kv::SceneObject* o) {
-    auto* t = o ? o->GetComponent<kv::TextMesh>() : nullptr;
-    return t ? t->text() : std::string("<no text>");
-}
-}  // namespace
-
 class SettingsTest : public MenuTest {
   protected:
     void SetUp() override {

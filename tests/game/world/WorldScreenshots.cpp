@@ -6,22 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/HeadlessContext.h"
-#include "engine/platform/Screen.h"
-#include "engine/prefs/PrefsStore.h"
-#include "engine/render/RenderModule.h"
-#include "engine/render/Screenshot.h"
-#include "game/GameRegistration.h"
+#include "game/ScreenshotStage.h"
 #include "game/mobs/Mob.h"
 #include "game/mobs/MobManager.h"
 #include "game/player/CarMovement.h"
@@ -29,7 +17,6 @@
 #include "game/player/SpecialItemInGameplay.h"
 #include "game/profile/GameSettings.h"
 #include "game/world/CurvatureManager.h"
-#include "prefs/TempDir.h"
 
 namespace {
 
@@ -97,9 +84,8 @@ struct Shot {
 }  // namespace
 
 TEST(WorldScreenshots, BentRoadsShieldAndPhantom) {
-    const char* outDir = std::getenv("KORVANE_SCREENSHOT_DIR");
-    if (!outDir || !*outDir) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
-    std::filesystem::create_directories(outDir);
+    const std::string outDir = kv::test::ScreenshotDir();
+    if (outDir.empty()) GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR is not set";
     const int w = 1280, h = 720;
     const Shot shots[] = {
         {"bent-road-fast.png", "level_fast_road", NoTraffic, 600, [](kv::Engine&) { Bend(24); }, 30},
@@ -122,34 +108,17 @@ TEST(WorldScreenshots, BentRoadsShieldAndPhantom) {
     for (const Shot& s : shots) {
         if (only && *only && std::string(only) != s.file) continue;
         SCOPED_TRACE(s.file);
-        kv::test::TempDir dir;
-        ASSERT_TRUE(kv::PrefsStore::Instance().Open(dir.path()));
-        GameSettings::Restart();
+        kv::test::ScreenshotStage stage;
         GameSettings::shield(3);
         GameSettings::phantomON() = 1;
-        kv::Input::Reset();
-        RegisterGameComponents();
-        kv::HeadlessContext ctx;
-        ASSERT_TRUE(ctx.Create(w, h));
-        {
-            kv::Engine engine;
-            engine.AddModule(std::make_unique<kv::InputModule>());
-            engine.AddModule(std::make_unique<kv::PhysicsModule>());
-            engine.AddModule(std::make_unique<kv::RenderModule>(&ctx));
-            kv::Screen::SetSize(w, h);
-            InstallGameContent(engine);
-            kv::content::InstallSceneResolver(engine);
-            kv::Random::InitState(7);
-            ASSERT_TRUE(engine.LoadSceneNow(s.level));
-            for (int i = 0; i < 5; ++i) engine.Tick(1.f / 60);
-            s.atStart(engine);
-            for (int i = 0; i < s.framesBefore; ++i) engine.Tick(1.f / 60);
-            s.setUp(engine);
-            for (int i = 0; i < s.framesAfter; ++i) engine.Tick(1.f / 60);
-            std::string path = (std::filesystem::path(outDir) / s.file).string();
-            EXPECT_TRUE(kv::RenderSceneToPng(engine, path, w, h)) << path;
-        }
-        kv::Time::setTimeScale(1);
-        kv::PrefsStore::Instance().CloseWithoutSaving();
+        ASSERT_TRUE(stage.Start(w, h));
+        kv::Engine& engine = stage.engine();
+        ASSERT_TRUE(engine.LoadSceneNow(s.level));
+        for (int i = 0; i < 5; ++i) engine.Tick(1.f / 60);
+        s.atStart(engine);
+        for (int i = 0; i < s.framesBefore; ++i) engine.Tick(1.f / 60);
+        s.setUp(engine);
+        for (int i = 0; i < s.framesAfter; ++i) engine.Tick(1.f / 60);
+        stage.Capture(outDir, s.file);
     }
 }
