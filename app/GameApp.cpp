@@ -209,7 +209,8 @@ bool GameApp::Start(int& status) {
     // A replay plays on a copy of the profile its run started from; the player's own is not touched.
     const fs::path& scratch = m.scratch = data / "replays" / ("scratch-" + std::to_string(::getpid()));
     // When the store can only run in memory it says why, once.
-    m.profileFound = fs::exists(data / kv::PrefsStore::kFileName, ec);
+    // A replay started from the profile it carries: found when that held anything.
+    m.profileFound = replay ? !replay->profile.empty() : fs::exists(data / kv::PrefsStore::kFileName, ec);
     kv::PrefsStore::Instance().Open(replay ? scratch : data);
     if (replay) replay->RestoreProfile();
     // The scheme as the settings' toggle keeps it, read when the game loads its settings.
