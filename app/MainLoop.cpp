@@ -36,7 +36,11 @@ void OneFrame() {
     delete g_app;
     g_app = nullptr;
     SyncDataFolder();
-    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, status);
+    EM_ASM(
+        {
+            if (Module.onGameExit) Module.onGameExit($0);
+        },
+        status);
 }
 }  // namespace
 

@@ -16,10 +16,9 @@ struct ParseCase {
 
 TEST(CharConv, ParsesDoublesAsTheStandardSays) {
     const ParseCase cases[] = {
-        {"1.5", true, 1.5, 3},       {"-0.25x", true, -0.25, 5}, {"1e3", true, 1000, 3},
-        {"12abc", true, 12, 2},      {"0x10", true, 0, 1},       {"", false, 0, 0},
-        {" 1", false, 0, 0},         {"+1", false, 0, 0},        {"abc", false, 0, 0},
-        {".5", true, 0.5, 2},
+        {"1.5", true, 1.5, 3}, {"-0.25x", true, -0.25, 5}, {"1e3", true, 1000, 3}, {"12abc", true, 12, 2},
+        {"0x10", true, 0, 1},  {"", false, 0, 0},          {" 1", false, 0, 0},    {"+1", false, 0, 0},
+        {"abc", false, 0, 0},  {".5", true, 0.5, 2},
     };
     for (const ParseCase& c : cases) {
         double v = -7;

@@ -3,7 +3,8 @@
 // 1. A fresh browser profile: an autoplay run of endless:0 for 600 frames ends with a summary
 //    whose distance is above 0, and the page's screenshot is not blank.
 // 2. The browser again with the same profile: the game finds the first run's saved profile, and
-//    a swipe dispatched to the canvas changes lane (with the swipe scheme chosen, ?controls=swipe).
+//    a swipe dispatched to the canvas changes lane (with the swipe scheme chosen, ?controls=swipe),
+//    and hiding the page writes the profile back to the page's storage.
 // Waits are on the game's own progress (frames run, the summary written), never on a clock;
 // the only bound is a generous limit that turns a hung page into a failure.
 import { execFileSync } from 'node:child_process';
@@ -169,6 +170,22 @@ try {
   }
   await waitFrames(page, at + 6);
   await touch('touchEnd', x1);
+  // The page hidden, as a phone does on leaving the browser: the game saves and the profile is
+  // written back to the page's storage while it is away; shown again, the run goes on.
+  const synced = await page.evaluate(() => Module.korvaneSyncs || 0);
+  const visibility = (state) => page.evaluate((v) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => v });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  await visibility('hidden');
+  let hiddenSynced = true;
+  try {
+    await page.waitForFunction((n) => (Module.korvaneSyncs || 0) > n, synced, { timeout: 60000, polling: 100 });
+  } catch {
+    hiddenSynced = false;
+  }
+  check(hiddenSynced, 'hiding the page writes the profile back to the page storage');
+  await visibility('visible');
   const second = await summaryOf(page, logs);
   const s2 = second.summary;
   check(second.code === 0, 'the second run ends with status 0', 'status ' + second.code);
