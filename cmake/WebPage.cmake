@@ -23,14 +23,18 @@ set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${KORVANE_CONTENT_FILES
 configure_file(${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
 # Tests built for the web and run under node: the routines (coroutines through the bridged
-# names) and the number parsing the bridged <charconv> serves (the options' table of bad numbers).
+# names), the number parsing the bridged <charconv> serves (the options' table of bad numbers),
+# and the analytics outbox, which writes in place on the page's one thread. The outbox's kill
+# test forks, which a page cannot.
 enable_testing()
-add_executable(test_routines_web ${CMAKE_SOURCE_DIR}/tests/core/RoutineTest.cpp ${CMAKE_SOURCE_DIR}/tests/core/CharConvTest.cpp
-               ${CMAKE_SOURCE_DIR}/tests/app/OptionsTest.cpp ${CMAKE_SOURCE_DIR}/app/Options.cpp)
-target_include_directories(test_routines_web PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(test_routines_web PRIVATE kv_core GTest::gtest_main)
-target_link_options(test_routines_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
-set_target_properties(test_routines_web PROPERTIES SUFFIX ".js")
+add_executable(test_web ${CMAKE_SOURCE_DIR}/tests/core/RoutineTest.cpp ${CMAKE_SOURCE_DIR}/tests/core/CharConvTest.cpp
+               ${CMAKE_SOURCE_DIR}/tests/app/OptionsTest.cpp ${CMAKE_SOURCE_DIR}/app/Options.cpp
+               ${CMAKE_SOURCE_DIR}/tests/prefs/EventOutboxTest.cpp)
+target_include_directories(test_web PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(test_web PRIVATE kv_prefs GTest::gtest_main)
+target_link_options(test_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+set_target_properties(test_web PROPERTIES SUFFIX ".js")
 find_program(KORVANE_NODE node REQUIRED)
-add_test(NAME routines_web COMMAND ${KORVANE_NODE} --no-experimental-fetch ${CMAKE_BINARY_DIR}/test_routines_web.js)
-set_tests_properties(routines_web PROPERTIES ENVIRONMENT "NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs")
+add_test(NAME web_under_node COMMAND ${KORVANE_NODE} --no-experimental-fetch ${CMAKE_BINARY_DIR}/test_web.js
+         --gtest_filter=-*KilledWriter*)
+set_tests_properties(web_under_node PROPERTIES ENVIRONMENT "NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs")
