@@ -17,6 +17,7 @@
 #include "app/Replay.h"
 #include "app/RunSummary.h"
 #include "app/Version.h"
+#include "engine/alloc/AllocCounter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/SceneLoader.h"
@@ -35,6 +36,7 @@
 #include "game/GameRegistration.h"
 #include "game/GameStart.h"
 #include "game/profile/DateTime.h"
+#include "game/profile/RenderScaleSetting.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +77,7 @@ struct GameApp::Impl {
     std::unique_ptr<kv::Engine> engine;
     std::unique_ptr<Autopilot> autopilot;
     RunTracker tracker;
+    SteadyFrames steady;
     // The run in progress, between Start and Finish.
     std::optional<Replay> replay;
     Replay record;
@@ -93,6 +96,8 @@ struct GameApp::Impl {
     int pauseSub = 0;
     bool profileFound = false;
     bool screenshotTaken = false;
+    std::chrono::steady_clock::time_point firstFrameDone{};
+    std::chrono::steady_clock::time_point loopEnd{};
     int stopSignal = 0;
     StandStillGuard guard;
     std::optional<GameState> stoodStill;
@@ -254,6 +259,11 @@ bool GameApp::Start(int& status) {
         engine.AddModule(std::make_unique<kv::RenderModule>());
     }
     if (!m.window) kv::Screen::SetSize(o.width, o.height);  // nothing else sizes the screen headless
+    {
+        float scale = o.renderScale;
+        if (scale < 0) scale = o.screenshot.empty() ? RenderScaleSetting::Load() : 1.f;
+        engine.GetModule<kv::RenderModule>()->setRenderScaleMode(scale);
+    }
     auto* audio = m.audio = engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
     if (!o.recordAudio.empty()) audio->StartRecording();
     // Going to the background is a save point; the game itself pauses through its own listeners.
@@ -290,10 +300,13 @@ bool GameApp::Start(int& status) {
     // no input but its own.
     if (replay)
         kv::Input::SetDeviceInput(false);
-    else
+    else {
+        // Room for a long session's input (640 KB): recording it in play allocates nothing.
+        record.events.reserve(16384);
         kv::Input::SetEventTap([&record, &frame](const kv::Input::RawEvent& e) {
             record.events.push_back({frame, e});
         });
+    }
     if (!GameStart::Begin(level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
         return false;
@@ -330,10 +343,14 @@ bool GameApp::Frame() {
     if (m.autopilot) m.autopilot->BeforeFrame(engine, dt);
     while (replay && m.nextEvent < replay->events.size() && replay->events[m.nextEvent].frame == frame)
         kv::Input::InjectRecorded(replay->events[m.nextEvent++].e);
+    m.steady.Before(engine);
+    kv::AllocCounter::Scope frameAllocations;
     auto t0 = std::chrono::steady_clock::now();
     engine.Tick(dt);
     double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (observer_) observer_(frame, tick);
+    // Frames per second from the end of the first frame (which loads) to the last.
+    if (frame == 0) m.firstFrameDone = std::chrono::steady_clock::now();
     if (o.timings && frame == 0) {
         double sinceStart =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
@@ -348,6 +365,7 @@ bool GameApp::Frame() {
                      engine.activeSceneName().c_str(), ms);
     }
     kv::PrefsStore::Instance().Tick(dt);
+    m.steady.After(engine, frameAllocations.count());
     m.tracker.Frame(engine);
     ++frame;
     if (!o.screenshot.empty() && !m.screenshotTaken && o.atFrame >= 0 && frame >= o.atFrame) {
@@ -380,6 +398,14 @@ int GameApp::Finish() {
     kv::AudioModule* audio = m.audio;
     const fs::path& data = m.data;
     const std::string& level = m.level;
+    const auto loopEnd = m.loopEnd = std::chrono::steady_clock::now();
+    if (o.timings && frame > 1)
+        std::fprintf(stderr,
+                     "korvane: %lld frames after the first at %.1f fps, render scale %.2f at the end\n",
+                     (long long)(frame - 1),
+                     double(frame - 1) /
+                         std::max(1e-9, std::chrono::duration<double>(loopEnd - m.firstFrameDone).count()),
+                     double(engine.GetModule<kv::RenderModule>()->renderScale()));
     if (!o.screenshot.empty() && !m.screenshotTaken &&
         !kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
         std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
@@ -423,11 +449,16 @@ int GameApp::Finish() {
         s.gameSeconds = kv::Time::timeAsDouble();
         s.level = level.empty() ? engine.activeSceneName() : level;
         m.tracker.Finish(engine, s);
+        m.steady.Finish(s);
         s.profileWritten = saved;
         s.profileFound = m.profileFound;
         s.logErrors = kv::Log::ErrorCount();
         s.signal = stopSignal;
         s.stoodStill = stoodStill;
+        s.renderScale = engine.GetModule<kv::RenderModule>()->renderScale();
+        if (frame > 1)
+            s.fps = double(frame - 1) /
+                    std::max(1e-9, std::chrono::duration<double>(loopEnd - m.firstFrameDone).count());
         if (m.headless) std::printf("%s\n", s.Line().c_str());
         if (!o.summaryJson.empty()) {
             std::ofstream f(o.summaryJson);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <set>
 
+#include "engine/render/RenderScale.h"
+
 namespace {
 
 template <class T>
@@ -57,7 +59,10 @@ std::string Usage() {
            "  --record-audio PATH   write what the run would sound like as a WAV file (headless runs)\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --offscreen           headless, but draw every frame offscreen (for measuring)\n"
-           "  --timings             print the time to the first drawn frame and to the level's first frame\n"
+           "  --render-scale S      draw the 3D scene at S (0.5 to 1) of the size and stretch it, or 'auto'\n"
+           "                        to follow the frame budget (default: the stored setting, automatic)\n"
+           "  --timings             print the time to the first drawn frame and to the level's first frame,\n"
+           "                        and at the end the frame rate and the render scale\n"
            "  --record FILE         also keep the run's replay in FILE (every run keeps one in the data\n"
            "                        folder's replays/, the last ten)\n"
            "  --replay FILE         play a kept run back exactly (in a window or with --headless)\n"
@@ -164,6 +169,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 return error = "--size takes WxH (64..8192), not '" + v + "'", false;
             o.width = w;
             o.height = h;
+        } else if (a == "--render-scale") {
+            if (!value(v)) return false;
+            if (!kv::ParseRenderScale(v.c_str(), o.renderScale))
+                return error = "--render-scale takes 'auto' or a scale from 0.5 to 1, not '" + v + "'", false;
         } else {
             error = "unknown flag '" + a + "'";
             return false;

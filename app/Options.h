@@ -27,6 +27,9 @@ struct Options {
     std::string replay;       // play this replay back instead of taking input
     int width = 1280;
     int height = 720;
+    // The scene's render scale for this run: -1 the stored setting (full size when the run is for
+    // a screenshot, so that shots do not depend on the machine's speed), 0 automatic, else fixed.
+    float renderScale = -1;
 };
 
 // Parses argv. On a bad flag returns false with a message naming it.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/alloc/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -20,6 +21,7 @@
 #include "game/player/PowerupUse.h"
 #include "game/profile/GameSettings.h"
 #include "game/ui/GuiManager.h"
+#include "game/world/WorldManager.h"
 
 GameState GameState::Read(kv::Engine& engine) {
     GameState g;
@@ -111,6 +113,8 @@ std::string RunSummary::Json() const {
     j["profile_found"] = profileFound;
     j["log_errors"] = logErrors;
     j["analytics_events"] = analyticsEvents;
+    j["allocations_per_steady_frame"] = allocationsPerSteadyFrame;
+    j["steady_frames_counted"] = steadyFramesCounted;
     j["interrupted"] = signal != 0;
     j["signal"] = signal;
     j["stood_still"] = stoodStill.has_value();
@@ -130,7 +134,47 @@ std::string RunSummary::Json() const {
     j["achievements"] = achievements;
     j["tutorial_shown"] = tutorialShown;
     j["scenes"] = scenes;
+    j["fps"] = fps;
+    j["render_scale"] = renderScale;
     return j.dump(2);
+}
+
+namespace {
+int SegmentCopies() {
+    WorldManager* w = WorldManager::instance();
+    return w ? w->segmentCopiesMade() : 0;
+}
+}  // namespace
+
+void SteadyFrames::Before(kv::Engine& engine) {
+    if (engine.activeScene().handle != sceneHandle_) {
+        sceneHandle_ = engine.activeScene().handle;
+        sceneFrames_ = 0;
+    }
+    ++sceneFrames_;
+    candidate_ = false;
+    if (sceneFrames_ <= kSettleFrames || engine.activeSceneName().rfind("level_", 0) != 0) return;
+    if (!(kv::Time::timeScale() > 0)) return;
+    if (GuiManager* gm = GuiManager::instance(); gm && gm->currentPanel.get()) return;
+    candidate_ = true;
+    segmentCopies_ = SegmentCopies();
+    events_ = AnalyticsRuntime::EventsSent();
+}
+
+void SteadyFrames::After(kv::Engine& engine, long long allocations) {
+    if (!candidate_ || engine.activeScene().handle != sceneHandle_) return;
+    if (SegmentCopies() != segmentCopies_ || AnalyticsRuntime::EventsSent() != events_) return;
+    if (GuiManager* gm = GuiManager::instance(); gm && gm->currentPanel.get()) return;
+    ++frames_;
+    allocations_ += allocations;
+}
+
+void SteadyFrames::Finish(RunSummary& out) const {
+    out.steadyFramesCounted = frames_;
+    if (!kv::AllocCounter::Counting())
+        out.allocationsPerSteadyFrame = -1;
+    else
+        out.allocationsPerSteadyFrame = frames_ ? double(allocations_) / double(frames_) : 0;
 }
 
 void RunTracker::Frame(kv::Engine& engine) {

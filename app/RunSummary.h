@@ -74,9 +74,39 @@ struct RunSummary {
     std::vector<std::string> achievements;  // titles earned, stored or not yet
     bool tutorialShown = false;
     std::vector<std::string> scenes;  // the scenes in the order they came up, repeats included
+    // Drawing figures, of the machine rather than the game: frames per second of wall clock after
+    // the first frame, and the scene's render scale at the end.
+    double fps = 0;
+    double renderScale = 1;
+    // Heap allocations (the whole malloc family, on the frame thread) per steady frame, and the
+    // steady frames counted: see SteadyFrames. Negative when this build cannot count.
+    double allocationsPerSteadyFrame = 0;
+    long long steadyFramesCounted = 0;
 
     std::string Line() const;
     std::string Json() const;
+};
+
+// Counts the heap allocations of steady frames: frames of play in a level scene that has run
+// for ten seconds, with no window open and the game not paused, in which the road grew no pool
+// of segments and no analytics event was recorded (both make new records by design). Each frame
+// is counted from before the engine's tick to after the profile's, on the frame thread.
+class SteadyFrames {
+  public:
+    static constexpr long long kSettleFrames = 600;
+
+    void Before(kv::Engine& engine);
+    void After(kv::Engine& engine, long long allocations);
+    void Finish(RunSummary& out) const;
+
+  private:
+    bool candidate_ = false;
+    int sceneHandle_ = -1;
+    long long sceneFrames_ = 0;
+    int segmentCopies_ = 0;
+    long long events_ = 0;
+    long long frames_ = 0;
+    long long allocations_ = 0;
 };
 
 // Tracks the run frame by frame (top speed, distance, wrecks) for the summary.

@@ -1,30 +1,18 @@
 // Frame cost of the busiest road (every pooled vehicle out) with every chest pool in use, beside
 // the same road with no chest on it, and the allocations per frame while traffic throws chests.
+// Every repetition fails unless its car drove.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <cmath>
 #include <string>
 
-// The counter's sized delete frees what its new allocated; GCC cannot see that through inlining.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include "bench/AllocCounter.h"
-#pragma GCC diagnostic pop
-#include "engine/content/SceneLoader.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/physics/Physics.h"
-#include "game/GameRegistration.h"
-#include "game/mobs/MobManager.h"
-#include "game/modes/GamemodeManager.h"
+#include "bench/BenchLevel.h"
 #include "game/pickups/ChestBehaviour.h"
 #include "game/pickups/ChestManager.h"
 #include "game/pickups/GenerateChests.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/PlayerManager.h"
 #include "game/profile/ResourcesManager.h"
-#include "game/world/WorldManager.h"
 
 using namespace kv;
 
@@ -50,29 +38,12 @@ void FillRoad(ChestManager& cm, float carZ) {
 }
 
 void Run(benchmark::State& state, Chests mode) {
-    std::string text;
-    if (!content::ReadTextFile(content::ContentDir() + "/scenes/level_fast_road.json", text)) {
-        state.SkipWithError("no level_fast_road scene");
+    bench::BenchLevel level(bench::Traffic::Busiest);
+    if (!level.error().empty()) {
+        state.SkipWithError(level.error().c_str());
         return;
     }
-    Log::SetStderrLevel(LogLevel::Error);
-    Engine e;
-    e.AddModule(std::make_unique<PhysicsModule>());
-    RegisterGameComponents();
-    InstallGameContent(e);
-    content::InstallSceneResolver(e);
-    Random::InitState(3);
-    WorldManager::rand().Seed(5);
-    ResourcesManager::TruckRearDMG = 0;
-    ResourcesManager::TruckSideDMG = 0;
-    if (!e.LoadSceneNow("level_fast_road")) {
-        state.SkipWithError("level_fast_road did not load");
-        return;
-    }
-    if (GamemodeManager* g = e.FindObjectOfType<GamemodeManager>()) {
-        g->StopAllCoroutines();
-        g->set_enabled(false);
-    }
+    Engine& e = level.e;
     ChestManager* cm = ChestManager::instance();
     if (!cm) {
         state.SkipWithError("no chest manager in the level");
@@ -93,37 +64,27 @@ void Run(benchmark::State& state, Chests mode) {
     gen->set_enabled(false);
 
     auto tick = [&] {
-        MobManager* mm = MobManager::instance();
-        PlayerManager* pm = PlayerManager::instance();
-        SceneObject* car = pm ? pm->player.get() : nullptr;
-        const float carZ = car ? car->transform().position().z : 0;
-        if (mm)
-            for (int lane = 0; lane < 4; ++lane) {
-                mm->AddTruck(lane, lane % 2 == 0, false, 1);
-                mm->AddTruck(lane, false, false, 1);
-            }
+        const double z = level.carZ();
+        const float carZ = std::isnan(z) ? 0.f : float(z);
         if (mode == Chests::AllPools) FillRoad(*cm, carZ);
         if (mode == Chests::Thrown) {
             thrower->transform().setPosition(Vec3(1.25f, 3.5f, carZ + 60));
             gen->Throw();
         }
-        e.Tick(1.f / 60);
+        level.Tick();  // with every pooled vehicle sent out
     };
     for (int i = 0; i < 300; ++i) tick();
-    long long before = bench::Allocations();
-    long long frames = 0;
+    level.StartMeasuring();
     double inUse = 0;
     for (auto _ : state) {
-        tick();
-        ++frames;
+        level.CountFrame(tick);
         for (ChestType t : kKinds)
             if (ChestsContainer* c = cm->ContainerOf(t)) inUse += double(c->chestInUse.size());
     }
-    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
-    state.counters["chests_out"] = inUse / double(frames);
+    state.counters["chests_out"] = inUse / double(level.frames);
     PlayerManager* pm = PlayerManager::instance();
     state.counters["car_wrecked"] = pm && pm->killed() ? 1 : 0;
-    ResourcesManager::ResetToDefaults();
+    level.Report(state);
 }
 
 }  // namespace

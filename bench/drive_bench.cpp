@@ -9,11 +9,7 @@
 #include <memory>
 #include <string>
 
-// The counter's sized delete frees what its new allocated; GCC cannot see that through inlining.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "bench/AllocCounter.h"
-#pragma GCC diagnostic pop
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

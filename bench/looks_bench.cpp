@@ -3,7 +3,11 @@
 // (sky dome, distance fog, vehicle lamps and their glow, blob shadows, light pools, wind streaks,
 // the damage and nitro rim).
 //
+// The interface (the cameras drawn over the scene) is one more case, and the whole can be drawn
+// at a render scale below full size.
+//
 //   bench_looks_bench [level, default endless:1 (night: every effect)] [frames per case, default 120]
+//                     [render scale, default 1]
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +29,7 @@
 #include "engine/platform/HeadlessContext.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
@@ -50,6 +55,7 @@ std::vector<kv::SceneObject*> Named(kv::Engine& e, const std::string& name) {
 int main(int argc, char** argv) {
     const std::string level = argc > 1 ? argv[1] : "endless:1";
     const int frames = argc > 2 ? std::max(10, std::atoi(argv[2])) : 120;
+    const float scale = argc > 3 ? float(std::atof(argv[3])) : 1.f;
     namespace fs = std::filesystem;
     fs::path data = fs::temp_directory_path() / ("korvane_looks_" + std::to_string(::getpid()));
     fs::create_directories(data);
@@ -65,6 +71,7 @@ int main(int argc, char** argv) {
     engine.AddModule(std::make_unique<kv::InputModule>());
     engine.AddModule(std::make_unique<kv::PhysicsModule>());
     auto* render = engine.AddModule(std::make_unique<kv::RenderModule>(&ctx));
+    render->setRenderScaleMode(scale);
     engine.AddModule(std::make_unique<kv::AudioModule>(false));
     RegisterGameComponents();
     InstallGameContent(engine);
@@ -99,9 +106,10 @@ int main(int argc, char** argv) {
     struct Case {
         const char* what = "";
         std::vector<std::string> names;  // objects switched off
-        bool fogOff = false, roundStreaks = false;
+        bool fogOff = false, roundStreaks = false, noInterface = false;
         std::vector<double> ms;
         int drawCalls = 0;
+        long long triangles = 0;
     };
     auto make = [](const char* what, std::vector<std::string> names, bool fogOff = false,
                    bool round = false) {
@@ -121,8 +129,10 @@ int main(int argc, char** argv) {
         make("no light pools", {"light_pools"}),
         make("round wind particles", {}, false, true),
         make("no damage and nitro rim", {"DamageScreen"}),
+        make("no interface", {}),
         make("none of these", {"SkyDome", "Lamps", "LampGlow", "BlobShadow", "light_pools"}, true, true),
     };
+    for (Case& c : cases) c.noInterface = std::string(c.what) == "no interface";
     const kv::Vec4 fog = kv::Shader::GetGlobalVector("_FogRange");
     std::vector<std::pair<kv::ParticleSystem*, float>> streaks;
     for (kv::Renderer* r : kv::Renderer::allEnabled())
@@ -136,12 +146,19 @@ int main(int argc, char** argv) {
             std::vector<kv::SceneObject*> objs;
             for (const auto& n : c.names)
                 for (kv::SceneObject* o : Named(engine, n)) objs.push_back(o);
+            std::vector<kv::Camera*> hidden;
+            if (c.noInterface)
+                for (kv::Camera* cam : kv::Camera::allCameras())
+                    if (cam->orthographic) hidden.push_back(cam);
+            for (kv::Camera* cam : hidden) cam->set_enabled(false);
             for (kv::SceneObject* o : objs) o->SetActive(false);
             if (c.fogOff) kv::Shader::SetGlobalVector("_FogRange", kv::Vec4(0));
             for (auto& [ps, v] : streaks) ps->velocityScale = c.roundStreaks ? 0 : v;
             sample(per, c.ms);
             c.drawCalls = render->stats().drawCalls;
+            c.triangles = render->stats().triangles;
             for (kv::SceneObject* o : objs) o->SetActive(true);
+            for (kv::Camera* cam : hidden) cam->set_enabled(true);
             kv::Shader::SetGlobalVector("_FogRange", fog);
             for (auto& [ps, v] : streaks) ps->velocityScale = v;
         }
@@ -149,8 +166,10 @@ int main(int argc, char** argv) {
         std::sort(c.ms.begin(), c.ms.end());
         // The fastest frames are the ones least disturbed by other work on a shared machine.
         const double med = c.ms[c.ms.size() / 2], best = c.ms[c.ms.size() / 10];
-        std::printf("looks_bench %s: %-22s median %.2f ms, fastest tenth %.2f ms (%.0f fps), %d draw calls\n",
-                    level.c_str(), c.what, med, best, 1000.0 / best, c.drawCalls);
+        std::printf(
+            "looks_bench %s x%.2f: %-23s median %.2f ms, fastest tenth %.2f ms (%.0f fps), %d draw calls, "
+            "%lld triangles\n",
+            level.c_str(), render->renderScale(), c.what, med, best, 1000.0 / best, c.drawCalls, c.triangles);
     }
     kv::PrefsStore::Instance().CloseWithoutSaving();
     std::error_code ec;

@@ -2,8 +2,10 @@
 // sleeps, swept for tunnelling, with 4 wheel rays a step), 12 kinematic vehicles moved every step and
 // 40 trigger volumes,
 // through the runtime (PhysicsModule: sync, step, write-back, contact pairs and callbacks) and
-// through a bare Bullet world holding the same bodies with nothing around it. The ratio of the
-// two is printed at the end.
+// through a bare Bullet world holding the same bodies with nothing around it, bare once as it
+// is and once with the fast-body sweep the runtime does after every step (a sphere swept along
+// the car's motion, stopping it at the first solid hit). Both ratios are printed at the end; the
+// one with the sweep compares like for like.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -169,6 +171,45 @@ struct BareWorld {
         }
     };
 
+    // The runtime's sweep: a sphere inside the car's shape, swept from where its centre of mass
+    // was before the step to where it is after, against solids that respond to contact.
+    struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
+        const btCollisionObject* car;
+        btVector3 motion;
+        SweepHit(const btVector3& a, const btVector3& b, const btCollisionObject* c)
+            : ClosestConvexResultCallback(a, b), car(c), motion(b - a) {}
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            return o != car && o->hasContactResponse();
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            if (n.dot(motion) >= 0) return 1;
+            return ClosestConvexResultCallback::addSingleResult(r, true);
+        }
+    };
+    bool sweep = false;
+    float sweepRadius = 0;
+    long long sweeps = 0;
+
+    void Sweep(const btVector3& from) {
+        btVector3 to = car->getWorldTransform().getOrigin();
+        if ((to - from).length2() <= sweepRadius * sweepRadius) return;
+        ++sweeps;
+        btSphereShape sphere(sweepRadius);
+        SweepHit cb(from, to, car);
+        world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                              btTransform(btQuaternion::getIdentity(), to), cb);
+        if (!cb.hasHit()) return;
+        btTransform t = car->getWorldTransform();
+        t.setOrigin(from.lerp(to, cb.m_closestHitFraction));
+        car->setWorldTransform(t);
+        car->setInterpolationWorldTransform(t);
+        world.updateSingleAabb(car);
+    }
+
     template <class S, class... A>
     S* Shape(A&&... a) {
         auto s = std::make_unique<S>(std::forward<A>(a)...);
@@ -203,6 +244,12 @@ struct BareWorld {
             compound->addChildShape(btTransform(btQuaternion::getIdentity(), p),
                                     Shape<btBoxShape>(btVector3(0.85f, 0.2f, 0.2f)));
         car = Body(10, compound, btVector3(layout.carX, 0.6f, 0));
+        {
+            // As the runtime sizes it: 0.8 of the shortest reach from the centre to the box's faces.
+            btVector3 mn, mx;
+            compound->getAabb(btTransform::getIdentity(), mn, mx);
+            sweepRadius = 0.8f * std::min({mx.x(), mx.y(), mx.z(), -mn.x(), -mn.y(), -mn.z()});
+        }
         car->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(car);
         car->setLinearVelocity(btVector3(0, 0, kCarSpeed));
@@ -259,7 +306,9 @@ struct BareWorld {
             vehicles[i]->setWorldTransform(t);
             if (z != Wrap(z)) vehicles[i]->setInterpolationWorldTransform(t);
         }
+        const btVector3 before = car->getWorldTransform().getOrigin();
         world.stepSimulation(kDt, 1, kDt);
+        if (sweep) Sweep(before);
     }
 };
 
@@ -274,13 +323,30 @@ void BM_RuntimePhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimePhysicsStep)->Unit(benchmark::kMicrosecond);
 
-void BM_BareBulletStep(benchmark::State& state) {
+void BareStep(benchmark::State& state, bool sweep) {
     BareWorld w;
+    w.sweep = sweep;
     for (int i = 0; i < 100; ++i) w.Step();
+    const long long sweeps = w.sweeps;
     for (auto _ : state) w.Step();
     state.counters["car_z_speed"] = w.car->getLinearVelocity().z();
+    if (sweep) {
+        state.counters["sweeps_per_step"] =
+            double(w.sweeps - sweeps) / double(std::max<int64_t>(1, state.iterations()));
+        // Without sweeps this is the other baseline under a wrong name: fail rather than mislead.
+        if (w.sweeps == sweeps) state.SkipWithError("the car moved too little to be swept");
+    }
+}
+
+void BM_BareBulletStep(benchmark::State& state) {
+    BareStep(state, false);
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBulletStepWithSweep(benchmark::State& state) {
+    BareStep(state, true);
+}
+BENCHMARK(BM_BareBulletStepWithSweep)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's CPU time per step (the median when repeated) to print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -307,9 +373,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto rt = reporter.perStep.find("BM_RuntimePhysicsStep");
-    auto bare = reporter.perStep.find("BM_BareBulletStep");
-    if (rt != reporter.perStep.end() && bare != reporter.perStep.end() && bare->second > 0)
-        std::printf("runtime / bare Bullet per physics step (CPU): %.2f us / %.2f us = %.2fx\n", rt->second,
-                    bare->second, rt->second / bare->second);
+    auto ratio = [&](const char* name, const char* what) {
+        auto bare = reporter.perStep.find(name);
+        if (rt != reporter.perStep.end() && bare != reporter.perStep.end() && bare->second > 0)
+            std::printf("runtime / bare Bullet %s per physics step (CPU): %.2f us / %.2f us = %.2fx\n", what,
+                        rt->second, bare->second, rt->second / bare->second);
+    };
+    ratio("BM_BareBulletStep", "without the sweep");
+    ratio("BM_BareBulletStepWithSweep", "with the sweep (like for like)");
     return 0;
 }

@@ -2,16 +2,33 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 
+#include "engine/alloc/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
 namespace kv {
+namespace {
+BlockPool& RoutinePool() {
+    static BlockPool& pool = BlockPool::Named("routines");
+    return pool;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t n) {
+    if (void* p = RoutinePool().Allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void Routine::promise_type::operator delete(void* p) noexcept {
+    RoutinePool().Release(p);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Routines and invokes
-
 struct RoutineEntry {
+    static void* operator new(std::size_t n) { return RoutinePool().Allocate(n); }
+    static void operator delete(void* p) noexcept { RoutinePool().Release(p); }
     unsigned long long id = 0;
     Component* owner = nullptr;
     std::string name;
@@ -43,6 +60,10 @@ struct Engine::Impl {
     bool routinesDirty = false;
     std::vector<Handle<SceneObject>> destroyQueue;
     std::vector<Handle<Component>> componentDestroyQueue;
+    std::vector<Handle<SceneObject>> objectsDestroying;  // the queues' scratch twins
+    std::vector<Handle<Component>> componentsDestroying;
+    std::vector<SceneObject*> subtree;  // the outermost DestroyNow's list of objects
+    int destroyDepth = 0;
     struct Delayed {
         Handle<SceneObject> obj;
         double at;
@@ -352,7 +373,15 @@ void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 void Engine::DestroyNow(SceneObject* root) {
-    std::vector<SceneObject*> all;
+    // The outermost call reuses one list; one made from OnDestroy gets its own.
+    std::vector<SceneObject*> nested;
+    std::vector<SceneObject*>& all = impl_->destroyDepth == 0 ? impl_->subtree : nested;
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } depth(impl_->destroyDepth);
+    all.clear();
     CollectSubtree(root, all);
     for (SceneObject* o : all) o->destroyRequested_ = true;
     // Disable callbacks for what was enabled, then destruction callbacks.
@@ -805,8 +834,9 @@ void Engine::Tick(float realStep) {
 
 void Engine::ApplyDestroys() {
     while (!impl_->destroyQueue.empty() || !impl_->componentDestroyQueue.empty()) {
-        auto comps = std::move(impl_->componentDestroyQueue);
-        impl_->componentDestroyQueue.clear();
+        // Swapped with scratch lists that keep their storage, so that the queues do too.
+        auto& comps = impl_->componentsDestroying;
+        comps.swap(impl_->componentDestroyQueue);
         for (auto& h : comps) {
             Component* c = h.get();
             if (!c) continue;
@@ -824,10 +854,12 @@ void Engine::ApplyDestroys() {
             if (si != startQueue_.end()) *si = nullptr;
             std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        auto objs = std::move(impl_->destroyQueue);
-        impl_->destroyQueue.clear();
+        comps.clear();
+        auto& objs = impl_->objectsDestroying;
+        objs.swap(impl_->destroyQueue);
         for (auto& h : objs)
             if (SceneObject* o = h.get()) DestroyNow(o);
+        objs.clear();
     }
     std::erase(components_, nullptr);
     std::erase(startQueue_, nullptr);

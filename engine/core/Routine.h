@@ -16,6 +16,7 @@
 // frame (see Engine::Tick). Stopping a routine destroys its frame, so its locals are released.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -44,6 +45,10 @@ class Routine {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Routine frames come from a recycling pool: starting a routine in play, which game code
+        // does on every hit and pickup, then allocates nothing once the first have run.
+        static void* operator new(std::size_t n);
+        static void operator delete(void* p) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BulletPool.h"
 
 namespace kv {
 namespace {
@@ -178,6 +179,8 @@ World* WorldOf(const Component& c) {
 // World
 
 World::World() {
+    if (!BulletPool::Installed())
+        Log::Error(kWhere, "Bullet allocates from the heap: its pool was not installed");
     pairFilter = std::make_unique<PairFilter>();
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     dynamics.setGravity(ToBt(gravity));
@@ -186,6 +189,9 @@ World::World() {
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
     placeholder = std::make_unique<btSphereShape>(0.05f);
+    // A level's worth of members up front: pooled objects coming out in play then find room.
+    bodies.reserve(512);
+    colliders.reserve(2048);
     for (uint32_t& row : matrix) row = 0xffffffffu;
 }
 

@@ -62,7 +62,12 @@ struct Collider::Native {
 };
 
 struct Rigidbody::Native {
-    explicit Native(Rigidbody* r) : owner(r) {}
+    // Room for a vehicle's worth of colliders up front: a pooled body that first comes out in
+    // play then finds its lists ready.
+    explicit Native(Rigidbody* r) : owner(r) {
+        solids.reserve(8);
+        triggers.reserve(4);
+    }
     Rigidbody* owner;
     World* world = nullptr;
     size_t index = 0;

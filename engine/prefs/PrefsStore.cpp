@@ -8,10 +8,49 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/alloc/BlockPool.h"
 #include "engine/core/Log.h"
 
 namespace kv {
 namespace {
+
+// SQLite's memory comes from a recycling pool: a timed save in play prepares and runs the same
+// statements and touches the same pages every time, and once it has run takes nothing from the
+// heap. Set before SQLite starts (it accepts a configuration only then).
+BlockPool& SqlPool() {
+    static BlockPool& pool = BlockPool::Named("sqlite");
+    return pool;
+}
+void* SqlMalloc(int n) {
+    return SqlPool().Allocate(size_t(n));
+}
+void SqlFree(void* p) {
+    SqlPool().Release(p);
+}
+void* SqlRealloc(void* p, int n) {
+    return SqlPool().Reallocate(p, size_t(n));
+}
+int SqlSize(void* p) {
+    return int(BlockPool::SizeOf(p));
+}
+int SqlRoundup(int n) {
+    return int(BlockPool::RoundUp(size_t(n)));
+}
+int SqlInit(void*) {
+    return SQLITE_OK;
+}
+void SqlShutdown(void*) {}
+
+struct SqlMemory {
+    int rc;
+    SqlMemory() {
+        static const sqlite3_mem_methods methods = {SqlMalloc,  SqlFree, SqlRealloc,  SqlSize,
+                                                    SqlRoundup, SqlInit, SqlShutdown, nullptr};
+        SqlPool();
+        rc = sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
+    }
+};
+__attribute__((init_priority(101))) SqlMemory gSqlMemory;
 
 constexpr const char* kWhere = "PrefsStore";
 
@@ -143,6 +182,13 @@ std::filesystem::path PrefsStore::DefaultDataDir() {
 }
 
 bool PrefsStore::Open(const std::filesystem::path& dataDir) {
+    if (gSqlMemory.rc != SQLITE_OK) {
+        static bool told = false;
+        if (!told)
+            Log::Warning(kWhere,
+                         "SQLite started before its memory pool was set; saves allocate from the heap");
+        told = true;
+    }
     Close();
     quarantined_.clear();
     readOnly_ = false;
@@ -314,7 +360,7 @@ void PrefsStore::Close() {
 void PrefsStore::CloseWithoutSaving() {
     CloseDb();
     values_.clear();
-    pending_.clear();
+    ClearPending();
     deleteAllPending_ = false;
     sinceFirstPending_ = 0;
     unsynced_ = false;
@@ -369,11 +415,26 @@ void PrefsStore::Put(std::string_view key, Value v) {
         values_.emplace(std::string(key), v);
     else
         it->second = v;
+    MarkPending(key, std::move(v));
+}
+
+void PrefsStore::MarkPending(std::string_view key, std::optional<Value> v) {
     auto p = pending_.find(key);
-    if (p == pending_.end())
-        pending_.emplace(std::string(key), std::move(v));
-    else
-        p->second = std::move(v);
+    if (p == pending_.end()) {
+        pending_.emplace(std::string(key), Pending{std::move(v), true});
+        ++pendingCount_;
+        return;
+    }
+    if (!p->second.pending) {
+        p->second.pending = true;
+        ++pendingCount_;
+    }
+    p->second.value = std::move(v);
+}
+
+void PrefsStore::ClearPending() {
+    pending_.clear();
+    pendingCount_ = 0;
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
@@ -393,16 +454,19 @@ void PrefsStore::DeleteKey(std::string_view key) {
     if (!HasPendingWrites()) sinceFirstPending_ = 0;
     if (deleteAllPending_) {
         // Everything in the file goes anyway; only forget a write made since.
-        if (auto p = pending_.find(key); p != pending_.end()) pending_.erase(p);
+        if (auto p = pending_.find(key); p != pending_.end() && p->second.pending) {
+            p->second.pending = false;
+            --pendingCount_;
+        }
         return;
     }
-    pending_.insert_or_assign(std::string(key), std::nullopt);
+    MarkPending(key, std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {
     if (!HasPendingWrites()) sinceFirstPending_ = 0;
     values_.clear();
-    pending_.clear();
+    ClearPending();
     deleteAllPending_ = true;
 }
 
@@ -440,11 +504,13 @@ bool PrefsStore::Commit(bool durable) {
     bool ok = true;
     if (deleteAllPending_) ok = Exec(db_, "DELETE FROM prefs", error);
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        if (!it->second.pending) continue;
         const std::string& key = it->first;
-        sqlite3_stmt* st = it->second ? upsert_ : delete_;
+        const std::optional<Value>& value = it->second.value;
+        sqlite3_stmt* st = value ? upsert_ : delete_;
         sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
-        if (it->second) {
-            const Value& v = *it->second;
+        if (value) {
+            const Value& v = *value;
             if (const int64_t* i = std::get_if<int64_t>(&v))
                 sqlite3_bind_int64(st, 2, *i);
             else if (const double* d = std::get_if<double>(&v))
@@ -467,7 +533,8 @@ bool PrefsStore::Commit(bool durable) {
         Exec(db_, "ROLLBACK", ignored);
         return SaveFailed(error);
     }
-    pending_.clear();
+    for (auto& [key, p] : pending_) p.pending = false;
+    pendingCount_ = 0;
     deleteAllPending_ = false;
     sinceFirstPending_ = 0;
     unsynced_ = !durable;

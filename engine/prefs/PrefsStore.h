@@ -93,7 +93,7 @@ class PrefsStore {
     // Advances the store's real-time clock; commits pending writes once they are old enough.
     void Tick(double realDeltaSeconds);
 
-    bool HasPendingWrites() const { return deleteAllPending_ || !pending_.empty(); }
+    bool HasPendingWrites() const { return deleteAllPending_ || pendingCount_ > 0; }
     double AutoSaveDelay() const { return autoSaveDelay_; }
     void SetAutoSaveDelay(double seconds) { autoSaveDelay_ = seconds; }
     // Number of committed transactions since the store was opened, for tests and benchmarks.
@@ -105,10 +105,17 @@ class PrefsStore {
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
     using Map = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
-    // A pending entry without a value is a deletion.
-    using PendingMap = std::unordered_map<std::string, std::optional<Value>, Hash, std::equal_to<>>;
+    // A pending entry without a value is a deletion. Entries stay after their commit, marked
+    // done, so that writing the same key again in play allocates nothing.
+    struct Pending {
+        std::optional<Value> value;
+        bool pending = false;
+    };
+    using PendingMap = std::unordered_map<std::string, Pending, Hash, std::equal_to<>>;
 
     void Put(std::string_view key, Value v);
+    void MarkPending(std::string_view key, std::optional<Value> v);
+    void ClearPending();
     const Value* Find(std::string_view key) const;
     bool Commit(bool durable);
     bool SaveFailed(const std::string& error);
@@ -129,6 +136,7 @@ class PrefsStore {
     std::filesystem::path quarantined_;
     Map values_;
     PendingMap pending_;
+    size_t pendingCount_ = 0;  // entries of pending_ not yet committed
     bool deleteAllPending_ = false;
     double sinceFirstPending_ = 0;
     double autoSaveDelay_ = 2.0;

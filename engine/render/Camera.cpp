@@ -70,9 +70,19 @@ Camera* Camera::main() {
 }
 
 const std::vector<Camera*>& Camera::allCameras() {
+    // Kept between frames and put in order in place: a frame whose cameras did not change
+    // neither allocates nor moves anything (std::stable_sort would take a buffer every time).
     static std::vector<Camera*> sorted;
-    sorted = Enabled();
-    std::stable_sort(sorted.begin(), sorted.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    const auto& enabled = Enabled();
+    if (sorted.size() != enabled.size() || !std::equal(sorted.begin(), sorted.end(), enabled.begin()))
+        sorted.assign(enabled.begin(), enabled.end());
+    // Insertion sort by depth, stable: equal depths keep the order they were enabled in.
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        Camera* c = sorted[i];
+        size_t j = i;
+        for (; j > 0 && c->depth < sorted[j - 1]->depth; --j) sorted[j] = sorted[j - 1];
+        sorted[j] = c;
+    }
     return sorted;
 }
 

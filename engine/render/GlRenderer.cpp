@@ -67,6 +67,9 @@ bool Frustum::Intersects(const Bounds& b) const {
 void CollectVisible(const Camera& cam, std::vector<Seen>& out) {
     const Frustum frustum(cam.projectionMatrix() * cam.worldToCameraMatrix());
     Vec3 camPos = cam.transform().position();
+    // Room for every renderer up front: the list grows when renderers are added, not from frame
+    // to frame as more of them come into view.
+    if (out.capacity() < Renderer::allEnabled().size()) out.reserve(Renderer::allEnabled().size() * 3 / 2);
     for (Renderer* r : Renderer::allEnabled()) {
         if (!cam.SeesLayer(r->gameObject().layer) || !r->isActiveAndEnabled()) continue;
         const Renderer::Kind kind = r->kind();
@@ -234,6 +237,7 @@ GlRenderer::~GlRenderer() {
     for (auto& [f, p] : programs_)
         if (p.id) gl::DeleteProgram(p.id);
     if (instanceVbo_) gl::DeleteBuffers(1, &instanceVbo_);
+    DropSceneTarget();
     // Mesh and texture names die with the context; their owners see the generation end.
     overlayQuad_.reset();
     stream_.gpu = {};
@@ -422,6 +426,48 @@ void GlRenderer::SetCull(bool on, bool mirrored) {
     }
 }
 
+bool GlRenderer::SceneTarget(int windowW, int windowH) {
+    const int w = std::max(1, int(std::lround(windowW * renderScale_)));
+    const int h = std::max(1, int(std::lround(windowH * renderScale_)));
+    if (sceneFbo_ && w == sceneW_ && h == sceneH_) return true;
+    if (sceneTargetFailed_ && w == sceneW_ && h == sceneH_) return false;
+    DropSceneTarget();
+    sceneW_ = w;
+    sceneH_ = h;
+    gl::GenFramebuffers(1, &sceneFbo_);
+    gl::GenRenderbuffers(1, &sceneColor_);
+    gl::GenRenderbuffers(1, &sceneDepth_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, ctx_.framebuffer());
+    if (!complete) {
+        // Drawn at full size instead; said once per size, not every frame.
+        Log::Error("GlRenderer", "cannot make the " + std::to_string(w) + "x" + std::to_string(h) +
+                                     " target of the scaled scene; drawing at full size");
+        DropSceneTarget();
+        sceneW_ = w;
+        sceneH_ = h;
+        sceneTargetFailed_ = true;
+        return false;
+    }
+    sceneTargetFailed_ = false;
+    return true;
+}
+
+void GlRenderer::DropSceneTarget() {
+    if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) gl::DeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) gl::DeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    sceneW_ = sceneH_ = 0;
+}
+
 void GlRenderer::DrawFrame(RenderStats& stats) {
     if (!ok_) return;
     ctx_.MakeCurrent();
@@ -443,8 +489,30 @@ void GlRenderer::DrawFrame(RenderStats& stats) {
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    std::vector<Camera*> list(cams.begin(), cams.end());
-    for (Camera* c : list) DrawCamera(*c, stats);
+    // A copy, as drawing may enable or disable cameras; kept to reuse its storage.
+    cameraList_.assign(cams.begin(), cams.end());
+    const std::vector<Camera*>& list = cameraList_;
+    size_t next = 0;
+    const int W = ctx_.drawableWidth(), H = ctx_.drawableHeight();
+    if (renderScale_ < 0.999f && !list.empty() && !list[0]->orthographic && SceneTarget(W, H)) {
+        // The scene into the smaller target, stretched to the window before the interface.
+        gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        drawScaleX_ = float(sceneW_) / float(W);
+        drawScaleY_ = float(sceneH_) / float(H);
+        while (next < list.size() && !list[next]->orthographic) DrawCamera(*list[next++], stats);
+        drawScaleX_ = drawScaleY_ = 1;
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, ctx_.framebuffer());
+        gl::BlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, ctx_.framebuffer());
+        gl::Enable(GL_SCISSOR_TEST);
+        // The window's depth holds nothing of the scene; what draws over it starts clear.
+        gl::Scissor(0, 0, W, H);
+        SetBlend(kOpaque, true, true);
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+    }
+    for (; next < list.size(); ++next) DrawCamera(*list[next], stats);
     gl::Disable(GL_SCISSOR_TEST);
     gl::BindVertexArray(0);
     boundVao_ = 0;
@@ -452,8 +520,8 @@ void GlRenderer::DrawFrame(RenderStats& stats) {
 
 void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
     Rect pr = cam.pixelRect();
-    int x = int(std::lround(pr.x)), y = int(std::lround(pr.y));
-    int w = int(std::lround(pr.width)), h = int(std::lround(pr.height));
+    int x = int(std::lround(pr.x * drawScaleX_)), y = int(std::lround(pr.y * drawScaleY_));
+    int w = int(std::lround(pr.width * drawScaleX_)), h = int(std::lround(pr.height * drawScaleY_));
     if (w <= 0 || h <= 0) return;
     ++stats.cameras;
     gl::Viewport(x, y, w, h);

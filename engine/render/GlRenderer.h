@@ -43,6 +43,11 @@ class GlRenderer {
     void DrawFrame(RenderStats& stats);
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     void Finish();
+    // Share of the window's size the perspective cameras at the start of the frame (the 3D
+    // scene) are drawn at, then stretched to the window; the cameras after them (the interface)
+    // draw at full size. 1 draws straight into the window.
+    void SetRenderScale(float s) { renderScale_ = s; }
+    float renderScale() const { return renderScale_; }
 
   private:
     struct Program {
@@ -73,6 +78,9 @@ class GlRenderer {
     Program* UseProgram(unsigned features);
     void SetBlend(int mode, bool depthTest, bool depthWrite);
     void SetCull(bool on, bool mirrored);
+    // The scaled scene's target, made or resized for the window's size; false if it cannot be.
+    bool SceneTarget(int windowW, int windowH);
+    void DropSceneTarget();
 
     GpuContext& ctx_;
     bool ok_ = false;
@@ -97,8 +105,14 @@ class GlRenderer {
     std::vector<Instance> instanceData_;
     std::vector<Seen> visible_;  // per camera, kept to reuse their storage
     std::vector<Item> items_;
+    std::vector<Camera*> cameraList_;         // the cameras of the frame being drawn
     const Material* lastMaterial_ = nullptr;  // its values are set in lastProgram_
     unsigned lastProgram_ = 0;
+    float renderScale_ = 1;
+    float drawScaleX_ = 1, drawScaleY_ = 1;  // camera rects to the target being drawn
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
+    bool sceneTargetFailed_ = false;
 };
 
 }  // namespace kv

@@ -91,6 +91,8 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::SpawnOne() {
     if (int(particles_.size()) >= std::max(0, maxParticles)) return;
+    // Room for the most particles at once, taken at the first spawn: a live system never grows.
+    if (particles_.capacity() < size_t(maxParticles)) particles_.reserve(size_t(maxParticles));
     Particle p;
     Vec3 pos(0), dir(0, 0, 1);
     const float kPi = 3.14159265f;

@@ -1,5 +1,8 @@
 #include "engine/render/RenderModule.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/platform/GpuContext.h"
 #include "engine/platform/Screen.h"
@@ -65,6 +68,27 @@ void RenderModule::DrawFrame() {
 void RenderModule::Render() {
     DrawFrame();
     if (gl_ && presentEachFrame) context_->Present();
+    if (!gl_ || !autoScale_) return;
+    // The time from one presented frame to the next is what the player sees; it includes the
+    // game's own work, which drawing smaller cannot shorten, and the controller allows for that
+    // only by judging from the result.
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (lastPresent_ >= 0 && scaleController_.AddFrame((now - lastPresent_) * 1000.0))
+        gl_->SetRenderScale(scaleController_.scale());
+    lastPresent_ = now;
+}
+
+void RenderModule::setRenderScaleMode(float s) {
+    autoScale_ = !(s > 0);
+    fixedScale_ = autoScale_ ? 1.f : std::clamp(s, kMinRenderScale, kMaxRenderScale);
+    scaleController_.Reset(fixedScale_);
+    lastPresent_ = -1;
+    if (gl_) gl_->SetRenderScale(fixedScale_);
+}
+
+float RenderModule::renderScale() const {
+    return gl_ ? gl_->renderScale() : 1.f;
 }
 
 void RenderModule::Finish() {

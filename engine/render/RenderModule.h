@@ -21,6 +21,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
+#include "engine/render/RenderScale.h"
 
 namespace kv {
 
@@ -65,13 +66,25 @@ class RenderModule : public EngineModule {
 
     const RenderStats& stats() const { return stats_; }
 
+    // The 3D scene's render scale (see RenderScale.h). A fixed scale in [0.5, 1], or the automatic
+    // mode (0), which starts at full size and follows the time between presented frames.
+    void setRenderScaleMode(float fixedOrZeroForAuto);
+    bool renderScaleIsAuto() const { return autoScale_; }
+    // The scale the scene is drawn at now (1 for the null backend's bookkeeping too).
+    float renderScale() const;
+    RenderScaleController& renderScaleController() { return scaleController_; }
+
   private:
     void UpdateVisibility();
     GpuContext* context_;
     std::unique_ptr<GlRenderer> gl_;
     RenderStats stats_;
-    std::vector<Seen> seen_;  // the null backend's visibility scratch
+    std::vector<Seen> seen_;            // the null backend's visibility scratch
     RenderModule* previous_ = nullptr;  // restored as current when this one goes
+    bool autoScale_ = false;
+    float fixedScale_ = 1;
+    RenderScaleController scaleController_;
+    double lastPresent_ = -1;  // seconds on a steady clock
 };
 
 }  // namespace kv

@@ -19,6 +19,12 @@ constexpr uint32_t kReplacement = 0xFFFD;
 
 std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
+    DecodeUtf8Into(s, out);
+    return out;
+}
+
+void DecodeUtf8Into(const std::string& s, std::vector<uint32_t>& out) {
+    out.clear();
     size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -48,7 +54,6 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
         out.push_back(cp);
         i += len;
     }
-    return out;
 }
 
 struct Font::Impl {
@@ -252,22 +257,31 @@ void TextMesh::Rebuild() const {
     const float unit = charSize_ * fontSize_ / 10.f / f.rasterSize();  // world units per raster pixel
     const float lineH = (f.ascent() - f.descent() + f.lineGap()) * lineSpacing_;
 
-    // Split into lines and measure each.
-    std::vector<std::vector<uint32_t>> lines(1);
-    for (uint32_t cp : DecodeUtf8(text_)) {
+    // Split into lines and measure each, in buffers kept between rebuilds: a HUD text that
+    // changes every frame allocates nothing once it has been its longest.
+    std::vector<uint32_t>& glyphs = layout_.glyphs;
+    auto& lines = layout_.lines;
+    std::vector<float>& widths = layout_.widths;
+    DecodeUtf8Into(text_, layout_.decoded);
+    glyphs.clear();
+    lines.clear();
+    widths.clear();
+    size_t start = 0;
+    for (uint32_t cp : layout_.decoded) {
         if (cp == '\n') {
-            lines.emplace_back();
+            lines.push_back({start, glyphs.size()});
+            start = glyphs.size();
         } else if (cp != '\r') {
-            lines.back().push_back(cp);
+            glyphs.push_back(cp);
         }
     }
-    std::vector<float> widths;
+    lines.push_back({start, glyphs.size()});
     float maxW = 0;
-    for (auto& line : lines) {
+    for (auto [b, e] : lines) {
         float w = 0;
-        for (size_t i = 0; i < line.size(); ++i) {
-            w += f.GetGlyph(line[i]).advance;
-            if (i + 1 < line.size()) w += f.Kerning(line[i], line[i + 1]);
+        for (size_t i = b; i < e; ++i) {
+            w += f.GetGlyph(glyphs[i]).advance;
+            if (i + 1 < e) w += f.Kerning(glyphs[i], glyphs[i + 1]);
         }
         widths.push_back(w);
         maxW = std::max(maxW, w);
@@ -283,9 +297,9 @@ void TextMesh::Rebuild() const {
         if (align_ == TextAlignment::Center) x += (maxW - widths[li]) * 0.5f;
         if (align_ == TextAlignment::Right) x += maxW - widths[li];
         float baseline = top - f.ascent() - lineH * float(li);
-        const auto& line = lines[li];
-        for (size_t i = 0; i < line.size(); ++i) {
-            const Font::Glyph& g = f.GetGlyph(line[i]);
+        const auto [lb, le] = lines[li];
+        for (size_t i = lb; i < le; ++i) {
+            const Font::Glyph& g = f.GetGlyph(glyphs[i]);
             if (g.x1 > g.x0) {
                 float qx0 = (x + g.x0) * unit, qx1 = (x + g.x1) * unit;
                 float qy0 = (baseline + g.y0) * unit, qy1 = (baseline + g.y1) * unit;
@@ -301,7 +315,7 @@ void TextMesh::Rebuild() const {
                 m.triangles.insert(m.triangles.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
             }
             x += g.advance;
-            if (i + 1 < line.size()) x += f.Kerning(line[i], line[i + 1]);
+            if (i + 1 < le) x += f.Kerning(glyphs[i], glyphs[i + 1]);
         }
     }
     m.RecalculateBounds();

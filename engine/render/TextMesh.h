@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -66,6 +67,8 @@ class Font {
 
 // Decodes UTF-8; invalid bytes become U+FFFD.
 std::vector<uint32_t> DecodeUtf8(const std::string& s);
+// The same into `out` (cleared first), reusing its storage.
+void DecodeUtf8Into(const std::string& s, std::vector<uint32_t>& out);
 
 class TextMesh : public Renderer {
     KV_COMPONENT(TextMesh)
@@ -106,6 +109,13 @@ class TextMesh : public Renderer {
     std::shared_ptr<Font> font_;
     mutable std::shared_ptr<Mesh> mesh_;
     mutable bool dirty_ = true;
+    // Rebuild's scratch, kept with the text.
+    struct Layout {
+        std::vector<uint32_t> decoded, glyphs;
+        std::vector<std::pair<size_t, size_t>> lines;  // [begin, end) in glyphs
+        std::vector<float> widths;
+    };
+    mutable Layout layout_;
 };
 
 }  // namespace kv

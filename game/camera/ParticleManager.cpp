@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/player/PlayerManager.h"
 
 void ParticleManager::CarHitSparkle(const kv::Vec3& point, const kv::Vec3& normal) {
@@ -15,6 +17,41 @@ void ParticleManager::CarHitSparkle(const kv::Vec3& point, const kv::Vec3& norma
                        : kv::Quat(1, 0, 0, 0);
     PlayerManager* pm = PlayerManager::instance();
     kv::SceneObject* car = pm ? pm->player.get() : nullptr;
-    kv::SceneObject* spark = engine().Instantiate(tpl, point, rot, car ? &car->transform() : nullptr);
-    if (spark) engine().Destroy(spark, SparkLifeTime);
+    kv::Transform* parent = car ? &car->transform() : nullptr;
+    const float now = kv::Time::time();
+    // A put-away copy, or a new one while there is room, or else the one out longest.
+    Spark* slot = nullptr;
+    for (Spark& s : sparks_)
+        if (!s.object || !s.object->activeSelf() || s.object->isDestroying()) {
+            slot = &s;
+            break;
+        }
+    if (!slot && sparks_.size() < kSparks) {
+        if (sparks_.capacity() < kSparks) sparks_.reserve(kSparks);
+        slot = &sparks_.emplace_back();
+    }
+    if (!slot)
+        for (Spark& s : sparks_)
+            if (!slot || s.until < slot->until) slot = &s;
+    kv::SceneObject* spark = slot->object.get();
+    if (!spark || spark->isDestroying()) {
+        spark = engine().Instantiate(tpl, point, rot, parent);
+        slot->object = spark;
+        if (!spark) return;
+    } else {
+        if (spark->transform().parent() != parent) spark->transform().SetParent(parent, true);
+        spark->transform().SetPositionAndRotation(point, rot);
+        spark->SetActive(true);
+        if (auto* ps = spark->GetComponent<kv::ParticleSystem>()) {
+            ps->Stop(true);
+            ps->Play();
+        }
+    }
+    slot->until = now + SparkLifeTime;
+}
+
+void ParticleManager::Update() {
+    const float now = kv::Time::time();
+    for (Spark& s : sparks_)
+        if (kv::SceneObject* o = s.object.get(); o && o->activeSelf() && now >= s.until) o->SetActive(false);
 }

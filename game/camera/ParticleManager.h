@@ -2,9 +2,12 @@
 // work completes the class.
 //
 // CarHitSparkle places a copy of `sparkPrefab` at a contact point, facing along the contact
-// normal, attached to the player's car, and removes it after a second. Without a template it
-// does nothing.
+// normal, attached to the player's car, and puts it away after a second. Without a template it
+// does nothing. The copies are kept and played again (a few dozen at most, the oldest reused
+// when all are out), so hits allocate nothing once the first sparks exist.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -20,4 +23,14 @@ class ParticleManager : public SingletonBehaviour<ParticleManager> {
 
     static ParticleManager* instance() { return SingletonBehaviour<ParticleManager>::instance(); }
     void CarHitSparkle(const kv::Vec3& point, const kv::Vec3& normal);
+
+    void Update() override;
+
+  private:
+    static constexpr size_t kSparks = 24;
+    struct Spark {
+        kv::Handle<kv::SceneObject> object;
+        float until = 0;  // put away at this time
+    };
+    std::vector<Spark> sparks_;
 };

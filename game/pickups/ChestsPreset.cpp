@@ -37,11 +37,20 @@ void ChestsPreset::Disable() {
 
 void AttachChestPreset::OnEnable() {
     if (!ChestBehaviour::crane || presets.empty() || attached) return;
-    kv::SceneObject* tpl = presets[size_t(kv::Random::Range(0, int(presets.size())))].get();
+    const size_t which = size_t(kv::Random::Range(0, int(presets.size())));
+    kv::SceneObject* tpl = presets[which].get();
     if (!tpl) return;
-    kv::SceneObject* p = engine().Instantiate(tpl, transform().position(), kv::Quat(1, 0, 0, 0));
-    if (!p) return;
-    p->transform().SetParent(&transform(), true);
+    if (made_.size() < presets.size()) made_.resize(presets.size());
+    kv::SceneObject* p = made_[which].get();
+    if (p && !p->isDestroying() && p->transform().parent() == &transform()) {
+        // Still where it was made, riding with the piece.
+        p->SetActive(true);
+    } else {
+        p = engine().Instantiate(tpl, transform().position(), kv::Quat(1, 0, 0, 0));
+        if (!p) return;
+        p->transform().SetParent(&transform(), true);
+        made_[which] = p;
+    }
     attached = p;
     if (ChestsPreset* cp = p->GetComponent<ChestsPreset>()) cp->Init();
 }
@@ -50,6 +59,6 @@ void AttachChestPreset::OnDisable() {
     kv::SceneObject* p = attached.get();
     if (!p) return;
     if (ChestsPreset* cp = p->GetComponent<ChestsPreset>()) cp->Disable();
-    engine().Destroy(p);
+    p->SetActive(false);
     attached.reset();
 }

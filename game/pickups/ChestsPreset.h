@@ -35,4 +35,9 @@ class AttachChestPreset : public kv::Component {
 
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    // The copy of each preset made so far, kept (put away) while the piece is off the road: a
+    // recycled road segment shows it again instead of copying the template anew.
+    std::vector<kv::Handle<kv::SceneObject>> made_;
 };

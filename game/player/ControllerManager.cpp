@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,22 @@ void ControllerManager::RemoveCommandListener(int id) {
 }
 
 void ControllerManager::Tell(Command c) {
-    // A copy: a listener may unsubscribe (or subscribe another) while it is told.
-    std::vector<CommandListener> now = CommandListeners();
+    // A copy: a listener may unsubscribe (or subscribe another) while it is told. One copy is
+    // kept per depth of telling (a listener may tell again), so a key press allocates nothing.
+    static std::deque<std::vector<CommandListener>> copies;
+    static size_t depth = 0;
+    if (copies.size() <= depth) copies.emplace_back();
+    std::vector<CommandListener>& now = copies[depth];
+    now.assign(CommandListeners().begin(), CommandListeners().end());
+    ++depth;
+    struct Leave {
+        size_t& depth;
+        std::vector<CommandListener>& list;
+        ~Leave() {
+            list.clear();
+            --depth;
+        }
+    } leave{depth, now};
     for (const CommandListener& l : now) l.fn(c);
 }
 

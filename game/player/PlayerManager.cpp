@@ -314,7 +314,9 @@ void PlayerManager::SpeedMilestones() {
     if (s % 5 != 0 || mph % 5 != 0) return;
     for (const Milestone& m : kMilestones) {
         if (m.s != s) continue;
-        if (Allerts* a = AllertsOf(allerter))
+        // The text is put together only when the line changes: the speed can sit on a milestone
+        // for many frames.
+        if (Allerts* a = AllertsOf(allerter); a && !a->showsSpeed(Speed))
             a->speedAllert(Speed, " " + GameSettings::UnitString() + m.text);
         if (Score::Multiplier >= m.chest && first_star) return;
         Score::Multiplier = m.chest;

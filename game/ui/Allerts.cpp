@@ -40,6 +40,10 @@ void Allerts::speedAllert(float speed, const std::string& extra) {
     Achievements::SpeedShown(shown);
 }
 
+bool Allerts::showsSpeed(float speed) const {
+    return int(GameSettings::returnSpeedInUnits(speed)) == lastVelocity;
+}
+
 void Allerts::ClearAll() {
     locked = true;
 }
@@ -49,7 +53,7 @@ void Allerts::OnEnable() {
     if (PlayerManager* pm = PlayerManager::instance()) pm->allerter = &gameObject();
 }
 
-std::string Allerts::Shown() const {
+const std::string& Allerts::Shown() const {
     return locked || currentTime < 0 ? _clear : _allert;
 }
 

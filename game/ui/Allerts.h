@@ -36,6 +36,8 @@ class Allerts : public kv::Component {
     void goldAllert();
     void customizeAllert(const std::string& message, int p);
     void speedAllert(float speed, const std::string& extra);
+    // True when speedAllert(speed, ...) would change nothing (the line already shows that value).
+    bool showsSpeed(float speed) const;
     void ChestMultiplier();
     // Locks the line for good (the car was destroyed).
     void ClearAll();
@@ -43,7 +45,7 @@ class Allerts : public kv::Component {
     void OnEnable() override;
     void Update() override;
     // What the line shows now.
-    std::string Shown() const;
+    const std::string& Shown() const;
 
   private:
     void Show(const std::string& message, int p);

@@ -1,5 +1,6 @@
 #include "game/ui/_Menu_LeveL_EventDispatcher.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,20 @@ class Channel {
     }
     void Raise(int id) {
         if (entries_.empty()) return;
-        // A copy, so that handlers may change the list while it is raised.
-        std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+        // A copy, so that handlers may change the list while it is raised; one kept per depth
+        // of raising (a handler may raise again), so that raising allocates nothing.
+        if (snapshots_.size() <= depth_) snapshots_.emplace_back();
+        std::vector<std::shared_ptr<Entry>>& snapshot = snapshots_[depth_];
+        snapshot.assign(entries_.begin(), entries_.end());
+        ++depth_;
+        struct Leave {
+            size_t& depth;
+            std::vector<std::shared_ptr<Entry>>& list;
+            ~Leave() {
+                list.clear();
+                --depth;
+            }
+        } leave{depth_, snapshot};
         for (auto& e : snapshot)
             if (e->alive) e->fn(id);
     }
@@ -43,6 +56,8 @@ class Channel {
 
   private:
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::deque<std::vector<std::shared_ptr<Entry>>> snapshots_;  // deque: a nested raise adds one in place
+    size_t depth_ = 0;
     int nextToken_ = 0;
 };
 

@@ -61,6 +61,7 @@ kv::SceneObject* PartContainer::GetFree(const kv::Vec3& position, bool active) {
             return nullptr;
         }
         part = source->engine().Instantiate(source, position, source->transform().rotation());
+        ++copiesMade;
         if (PartParametrs* p = part->GetComponent<PartParametrs>()) {
             p->setId(id);
             // The copy's nodes have placed nothing yet: the chests belong to the original's nodes.

@@ -15,6 +15,9 @@ class PartContainer {
     std::vector<kv::Handle<kv::SceneObject>> partsDischarged;  // free, inactive
     std::vector<kv::Handle<kv::SceneObject>> partsInUse;       // laid, in the order taken
     int id = -1;
+    // Segments this pool copied because all of its own were laid: the pool growing to the most
+    // the road has used at once (a frame that grows it is not a steady one).
+    int copiesMade = 0;
 
     void AddToContainer(kv::SceneObject* part);
     bool free() const { return !partsDischarged.empty(); }

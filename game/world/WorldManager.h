@@ -78,6 +78,12 @@ class WorldManager : public SingletonBehaviour<WorldManager> {
 
     // The oldest live segment.
     kv::SceneObject* currentNode() const { return currentNode_.get(); }
+    // Segments copied so far by all pools (see PartContainer::copiesMade).
+    int segmentCopiesMade() const {
+        int n = 0;
+        for (const PartContainer& p : enviroPrefabsContainers) n += p.copiesMade;
+        return n;
+    }
     int currentList() const { return _currentList; }
     void setCurrentList(int) {}  // read-only by design
 

@@ -111,6 +111,11 @@ TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
         (std::vector<std::string>{"splash", "main_menu", "loadingScene", "level_fast_road", "main_menu"}));
     EXPECT_TRUE(s["tutorial_shown"].get<bool>());
     EXPECT_TRUE(s["achievements"].is_array());
+    // Most of the run is steady play, and its frames all but never allocate (one that allocates
+    // every frame would show as 1 or more).
+    EXPECT_GT(s["steady_frames_counted"].get<long long>(), 10000);
+    EXPECT_GE(s["allocations_per_steady_frame"].get<double>(), 0.0);
+    EXPECT_LT(s["allocations_per_steady_frame"].get<double>(), 0.5);
 
     // The run's events wait in the outbox; the second run sends its own to a local collector
     // (when python3 is there to be one) and leaves none behind.
@@ -132,7 +137,13 @@ TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
     }
     Result r2 = RunKorvane(args, b);
     ASSERT_EQ(r2.exitCode, 0);
-    EXPECT_EQ(r1.summary.dump(), r2.summary.dump());
+    // Field for field but the wall clock's frame rate, which is the machine's, not the game's.
+    nlohmann::json s1 = r1.summary, s2 = r2.summary;
+    EXPECT_GT(s1["fps"].get<double>(), 0);
+    EXPECT_EQ(s1["render_scale"].get<double>(), 1.0);  // nothing drawn: nothing scaled
+    s1.erase("fps");
+    s2.erase("fps");
+    EXPECT_EQ(s1.dump(), s2.dump());
     if (collectorPid > 0) {
         EXPECT_EQ(OutboxRows(b / "prefs.db"), 0);
         kill(collectorPid, SIGTERM);

@@ -24,7 +24,9 @@ TEST_F(EffectsTest, SparksAtEachContactPointRideWithTheCarForASecond) {
     auto sparks = [&] {
         int n = 0;
         for (kv::Transform* c : car->transform().children())
-            if (c->gameObject().name == "spark" && !c->gameObject().isDestroying()) ++n;
+            if (c->gameObject().name == "spark" && c->gameObject().activeSelf() &&
+                !c->gameObject().isDestroying())
+                ++n;
         return n;
     };
     const kv::Vec3 at = car->transform().position();

@@ -231,6 +231,7 @@ TEST_F(ChestsTest, APresetFillsItsSlotsWhileCranesAreOnAndLetsGoOfThem) {
     auto* preset = attach->attached->GetComponent<ChestsPreset>();
     ASSERT_EQ(preset->chests.size(), preset->goldenChests.size());
     std::vector<kv::Handle<kv::SceneObject>> placed = preset->chests;
+    kv::SceneObject* presetObject = attach->attached.get();
     for (size_t i = 0; i < placed.size(); ++i)
         EXPECT_NEAR(
             glm::distance(placed[i]->transform().position(), preset->goldenChests[i]->transform().position()),
@@ -242,4 +243,11 @@ TEST_F(ChestsTest, APresetFillsItsSlotsWhileCranesAreOnAndLetsGoOfThem) {
         EXPECT_TRUE(c->activeSelf());
         EXPECT_EQ(c->transform().parent(), nullptr);
     }
+    // The piece comes back (a recycled road segment): its preset shows again and fills its slots
+    // anew with chests of the pools, no new copy made.
+    piece->SetActive(true);
+    ASSERT_TRUE(attach->attached);
+    EXPECT_EQ(attach->attached.get(), presetObject);
+    EXPECT_TRUE(presetObject->activeSelf());
+    EXPECT_EQ(presetObject->GetComponent<ChestsPreset>()->chests.size(), preset->goldenChests.size());
 }

@@ -1,0 +1,28 @@
+// Counts heap allocations over the whole malloc family (malloc, calloc, realloc, memalign,
+// posix_memalign, aligned_alloc, valloc, pvalloc, and every operator new, which ends in one of
+// them), per thread and for the process. Linking this library into an executable puts the
+// counting in front of the C library's allocator; under AddressSanitizer the sanitizer's own
+// allocation hook counts instead. Counting costs one increment per allocation and never allocates.
+#pragma once
+
+namespace kv::AllocCounter {
+
+// Allocations made so far by the calling thread.
+long long ThisThread();
+// Allocations made so far by every thread of the process.
+long long Process();
+// False when nothing counts (a sanitizer that offers no hook): the counts then stay at zero and
+// mean nothing.
+bool Counting();
+
+// The calling thread's allocations from construction to now.
+class Scope {
+  public:
+    Scope() : start_(ThisThread()) {}
+    long long count() const { return ThisThread() - start_; }
+
+  private:
+    long long start_;
+};
+
+}  // namespace kv::AllocCounter

@@ -1,0 +1,43 @@
+// A recycling allocator for libraries that allocate and free the same sizes over and over
+// (Bullet's broadphase and contact pairs, SQLite's statements and pages). Blocks come in
+// power-of-two size classes from 16 bytes to 256 KiB; a freed block waits on its class's free
+// list for the next request, so once a workload has reached its peak it takes nothing more from
+// the heap. An empty list is refilled with a slab of blocks at once (up to 64, or 64 KiB), so
+// that a workload creeping up to a new peak asks the heap rarely, not for each block. Larger
+// requests go straight to malloc. Memory is never handed back to the system.
+// Thread-safe; every block is 16-byte aligned, as malloc's are.
+#pragma once
+
+#include <cstddef>
+
+namespace kv {
+
+class BlockPool {
+  public:
+    struct Stats {
+        size_t free = 0;   // blocks waiting on the free lists
+        size_t inUse = 0;  // blocks handed out and not yet released
+    };
+
+    // The pool of a library, made on first use and never destroyed (blocks may be released
+    // while the program exits).
+    static BlockPool& Named(const char* name);
+
+    void* Allocate(size_t n);
+    void Release(void* p);
+    // Grows or shrinks in place when the block's class already fits.
+    void* Reallocate(void* p, size_t n);
+    // The bytes a block can hold.
+    static size_t SizeOf(const void* p);
+    // What Allocate(n) would make room for.
+    static size_t RoundUp(size_t n);
+
+    Stats Read() const;
+
+  private:
+    BlockPool();
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace kv
