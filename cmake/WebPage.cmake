@@ -31,7 +31,7 @@ add_executable(test_web ${CMAKE_SOURCE_DIR}/tests/core/RoutineTest.cpp ${CMAKE_S
                ${CMAKE_SOURCE_DIR}/tests/app/OptionsTest.cpp ${CMAKE_SOURCE_DIR}/app/Options.cpp
                ${CMAKE_SOURCE_DIR}/tests/prefs/EventOutboxTest.cpp)
 target_include_directories(test_web PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(test_web PRIVATE kv_prefs GTest::gtest_main)
+target_link_libraries(test_web PRIVATE kv_prefs kv_render GTest::gtest_main)
 target_link_options(test_web PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 set_target_properties(test_web PROPERTIES SUFFIX ".js")
 find_program(KORVANE_NODE node REQUIRED)
