@@ -165,7 +165,9 @@ void main() {
 #ifdef VERTEX_COLOR
     c *= vColor;
 #endif
-#ifdef TEXTURE
+#if defined(TEXTURE) && defined(ONE_TEXTURE)
+    c *= texture(uMainTex, vUV);
+#elif defined(TEXTURE)
     c *= texture(uMainTex, vUV) * texture(uMainTex2, vUV2);
 #endif
 #ifdef LIT
@@ -201,6 +203,27 @@ unsigned Compile(GLenum type, const std::string& src) {
 enum Blend { kOpaque = 0, kAlpha = 1, kAdd = 2 };
 // A program variant of the renderer's own: model matrices come per instance.
 constexpr unsigned kInstanced = 1u << 30;
+// Variants of the renderer's own for materials missing a texture: an empty slot samples the white
+// texture, which multiplies by one, and every sample is a filtered (mipmapped) lookup per pixel,
+// the dearest part of a flat panel's fill on a software rasterizer.
+constexpr unsigned kOneTexture = 1u << 29;
+
+bool HasTexels(const std::shared_ptr<Texture>& t) {
+    return t && t->width() > 0 && t->height() > 0 && t != Texture::White();
+}
+// The material's shader features, less the texture lookups that would only multiply by white.
+unsigned DrawnFeatures(const Material& mat) {
+    unsigned f = mat.shader()->features();
+    if (!(f & ShaderFeature::Texture)) return f;
+    const bool main = HasTexels(mat.GetTexture("_MainTex"));
+    if (HasTexels(mat.GetTexture("_MainTex2"))) return f;
+    return main ? f | kOneTexture : f & ~ShaderFeature::Texture;
+}
+// A see-through or additive draw whose colour has no alpha at all leaves every pixel as it was.
+bool DrawsNothing(const Material& mat) {
+    if (mat.blendMode() == BlendMode::Opaque) return false;
+    return mat.GetColor("_Color").a * mat.GetColor("_TintColor").a <= 0;
+}
 // Runs shorter than this draw one by one; instancing only pays for itself on repeats.
 constexpr size_t kMinInstances = 3;
 constexpr size_t kMaxInstances = 1024;
@@ -255,6 +278,7 @@ GlRenderer::Program* GlRenderer::GetProgram(unsigned features) {
     if (features & ShaderFeature::Curved) header += "#define CURVED\n";
     if (features & ShaderFeature::ScreenSpace) header += "#define SCREEN_SPACE\n";
     if (features & kInstanced) header += "#define INSTANCED\n";
+    if (features & kOneTexture) header += "#define ONE_TEXTURE\n";
     unsigned vs = Compile(GL_VERTEX_SHADER, header + kVertexBody);
     unsigned fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
     if (!vs || !fs) return nullptr;
@@ -587,6 +611,10 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
         if (mats.empty()) continue;
         for (const auto& m : mats) {
             if (!m) continue;
+            if (DrawsNothing(*m)) {
+                if (kind != 0) break;
+                continue;
+            }
             bool mirrored = kind == 0 && glm::determinant(r->transform().localToWorldMatrix()) < 0;
             items.push_back({r, m.get(), mesh, m->renderQueue(), r->sortingOrder, d, kind, mirrored});
             if (kind != 0) break;  // particles and overlays draw with one material
@@ -641,7 +669,7 @@ void GlRenderer::DrawInstanced(const std::vector<Item>& items, size_t first, siz
                                RenderStats& stats) {
     const Item& head = items[first];
     const Material& mat = *head.material;
-    unsigned features = mat.shader()->features() | kInstanced;
+    unsigned features = DrawnFeatures(mat) | kInstanced;
     Program* p = UseProgram(features);
     if (!p) return;
     int blend = BlendOf(mat.blendMode());
@@ -678,7 +706,7 @@ void GlRenderer::DrawInstanced(const std::vector<Item>& items, size_t first, siz
 
 void GlRenderer::DrawItem(const Item& it, Camera& cam, RenderStats& stats) {
     const Material& mat = *it.material;
-    unsigned features = mat.shader()->features();
+    unsigned features = DrawnFeatures(mat);
     if (it.kind == 2) features = (features | ShaderFeature::ScreenSpace) & ~ShaderFeature::Lit;
     if (it.kind == 1) features &= ~ShaderFeature::Lit;
     Program* p = UseProgram(features);
@@ -775,7 +803,7 @@ void GlRenderer::ApplyMaterial(Program& prog, const Material& mat, unsigned feat
     const float fogMode = !fog ? 0.f : mat.blendMode() == BlendMode::Additive ? 2.f : 1.f;
     gl::Uniform3f(p->uFogRange, fogRange_.x, fogRange_.y, fogMode);
     if (features & ShaderFeature::Texture) {
-        BindTexture(1, mat.GetTexture("_MainTex2").get());
+        if (!(features & kOneTexture)) BindTexture(1, mat.GetTexture("_MainTex2").get());
         BindTexture(0, mat.GetTexture("_MainTex").get());
     }
 }

@@ -191,6 +191,41 @@ TEST_F(DrawTest, TexturesAreSampledWithOffsetAndScale) {
     EXPECT_TRUE(Near(stage->PixelAt({1, 0, 20}), {0, 0, 1}));
 }
 
+TEST_F(DrawTest, EitherTextureSlotTintsAloneAndEmptySlotsAndClearDrawsChangeNothing) {
+    auto flat = [](const Color& c) { return Texture::FromColor(c); };
+    const Color red{1, 0, 0}, yellow{1, 1, 0}, cyan{0, 1, 1};
+    struct Case {
+        float x;
+        std::shared_ptr<Texture> main, second;
+        Color expect;
+    } cases[] = {
+        {-3, flat(red), nullptr, red},
+        {-1, nullptr, flat(cyan), cyan},
+        {1, nullptr, nullptr, {1, 1, 1}},
+        {3, flat(yellow), flat(cyan), {0, 1, 0}},
+    };
+    std::vector<std::shared_ptr<Material>> mats;
+    for (const Case& c : cases) {
+        auto mat = Material::Create("Unlit/Texture");
+        if (c.main) mat->setMainTexture(c.main);
+        if (c.second) mat->SetTexture("_MainTex2", c.second);
+        stage->Add(Mesh::Quad(1.6f, 1.6f), {c.x, 0, 20}, mat);
+        mats.push_back(mat);
+    }
+    // A see-through sheet with no alpha over everything leaves it as it is.
+    stage->Add(Mesh::Quad(10, 4), {0, 0, 15}, Material::Create("Unlit/Transparent", {0, 0, 1, 0}));
+    stage->render->DrawFrame();
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(stage->PixelAt({c.x, 0, 20}), c.expect))
+            << c.x << " " << Str(stage->PixelAt({c.x, 0, 20}));
+    // Textures taken away or given later are seen on the next frame.
+    mats[3]->SetTexture("_MainTex2", nullptr);
+    mats[2]->SetTexture("_MainTex2", flat(red));
+    stage->render->DrawFrame();
+    EXPECT_TRUE(Near(stage->PixelAt({3, 0, 20}), yellow)) << Str(stage->PixelAt({3, 0, 20}));
+    EXPECT_TRUE(Near(stage->PixelAt({1, 0, 20}), red)) << Str(stage->PixelAt({1, 0, 20}));
+}
+
 TEST_F(DrawTest, ScreenshotWritesTheDrawnFrameAsPng) {
     stage->Box({0, 0, 20}, {0, 1, 0}, 4);
     const std::string path = (std::filesystem::temp_directory_path() / "kv_render_shot.png").string();
