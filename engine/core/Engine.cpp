@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <new>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/alloc/BlockPool.h"
 #include "engine/core/Log.h"
@@ -13,6 +16,20 @@ namespace {
 BlockPool& RoutinePool() {
     static BlockPool& pool = BlockPool::Named("routines");
     return pool;
+}
+
+// Routine and invoke names come from a small fixed set (the code's own literals): each is kept
+// once here, so starting a routine by a long name copies no text.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+std::string_view InternName(std::string_view name) {
+    if (name.empty()) return {};
+    static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return *it;  // a node's string never moves
 }
 }  // namespace
 
@@ -31,7 +48,7 @@ struct RoutineEntry {
     static void operator delete(void* p) noexcept { RoutinePool().Release(p); }
     unsigned long long id = 0;
     Component* owner = nullptr;
-    std::string name;
+    std::string_view name;  // interned
     Routine::Handle top;
     std::coroutine_handle<> current;
     WaitKind wait = WaitKind::None;
@@ -44,7 +61,7 @@ struct RoutineEntry {
 
 struct InvokeEntry {
     Component* owner = nullptr;
-    std::string name;
+    std::string_view name;  // interned
     double fireAt = 0;
     float rate = -1;
     long long addedFrame = 0;
@@ -464,7 +481,7 @@ RoutineId Engine::StartRoutine(Component* owner, std::string_view name, Routine 
     auto e = std::make_unique<RoutineEntry>();
     e->id = impl_->nextRoutineId++;
     e->owner = owner;
-    e->name = std::string(name);
+    e->name = InternName(name);
     e->top = r.release();
     e->top.promise().entry = e.get();
     e->current = e->top;
@@ -586,7 +603,7 @@ void Engine::AddInvoke(Component* owner, std::string_view name, float delay, flo
                        std::function<void()> fn) {
     InvokeEntry e;
     e.owner = owner;
-    e.name = std::string(name);
+    e.name = InternName(name);
     e.fireAt = clock_.time + std::max(0.f, delay);
     e.rate = rate;
     e.addedFrame = clock_.frameCount;
