@@ -40,6 +40,37 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Notices a run whose game time has all but stopped: every kWindow seconds of frames it checks
+// that the game moved on by a share of that. The longest still a game gives on purpose (the
+// wait for a free tank, ten minutes) fits inside one window with play either side of it.
+class StandStillGuard {
+  public:
+    static constexpr double kWindow = 900;
+    static constexpr double kMinShare = 0.05;
+    // Call after each frame with its real step and the game time; true when it stood still.
+    bool Step(double realStep, double gameTime) {
+        stepped_ += realStep;
+        if (stepped_ < kWindow) return false;
+        moved_ = gameTime - windowStart_;
+        stepped_ = 0;
+        windowStart_ = gameTime;
+        return moved_ < kWindow * kMinShare;
+    }
+    std::string Describe() const {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%.1f s of game time in %.0f s of frames", moved_, kWindow);
+        return buf;
+    }
+
+  private:
+    double stepped_ = 0;
+    double windowStart_ = 0;
+    double moved_ = 0;
+};
+
+}  // namespace
+
 struct GameApp::Impl {
     std::unique_ptr<kv::Window> window;
     std::unique_ptr<kv::HeadlessContext> offscreen;
@@ -47,6 +78,29 @@ struct GameApp::Impl {
     std::unique_ptr<Autopilot> autopilot;
     RunTracker tracker;
     SteadyFrames steady;
+    // The run in progress, between Start and Finish.
+    std::optional<Replay> replay;
+    Replay record;
+    fs::path data;
+    fs::path scratch;
+    uint64_t seed = 0;
+    bool headless = false;
+    bool fixedStep = false;
+    float step = 1.f / 60.f;
+    std::string level;
+    long long frame = 0;
+    size_t nextEvent = 0;
+    bool levelSeen = false;
+    std::chrono::steady_clock::time_point levelAsked;
+    kv::AudioModule* audio = nullptr;
+    int pauseSub = 0;
+    bool profileFound = false;
+    bool screenshotTaken = false;
+    std::chrono::steady_clock::time_point firstFrameDone{};
+    std::chrono::steady_clock::time_point loopEnd{};
+    int stopSignal = 0;
+    StandStillGuard guard;
+    std::optional<GameState> stoodStill;
 };
 
 GameApp::GameApp(Options options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
@@ -89,34 +143,6 @@ bool WriteWav(const std::string& path, const std::vector<float>& stereo) {
     }
     return bool(f);
 }
-// Notices a run whose game time has all but stopped: every kWindow seconds of frames it checks
-// that the game moved on by a share of that. The longest still a game gives on purpose (the
-// wait for a free tank, ten minutes) fits inside one window with play either side of it.
-class StandStillGuard {
-  public:
-    static constexpr double kWindow = 900;
-    static constexpr double kMinShare = 0.05;
-    // Call after each frame with its real step and the game time; true when it stood still.
-    bool Step(double realStep, double gameTime) {
-        stepped_ += realStep;
-        if (stepped_ < kWindow) return false;
-        moved_ = gameTime - windowStart_;
-        stepped_ = 0;
-        windowStart_ = gameTime;
-        return moved_ < kWindow * kMinShare;
-    }
-    std::string Describe() const {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "%.1f s of game time in %.0f s of frames", moved_, kWindow);
-        return buf;
-    }
-
-  private:
-    double stepped_ = 0;
-    double windowStart_ = 0;
-    double moved_ = 0;
-};
-
 // The wall clock now, as UTC ticks and the local zone's offset.
 std::pair<int64_t, int64_t> WallClockNow() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
@@ -140,48 +166,64 @@ uint64_t TimeSeed() {
 }  // namespace
 
 int GameApp::Run() {
+    int status = 0;
+    if (!Start(status)) return status;
+    while (Frame()) {
+    }
+    return Finish();
+}
+
+bool GameApp::Start(int& status) {
     Impl& m = *impl_;
     const Options& o = options_;
     // A replay that cannot be played is refused before anything starts.
-    std::optional<Replay> replay;
+    std::optional<Replay>& replay = m.replay;
+    status = 2;
     if (!o.replay.empty()) {
         Replay r;
         std::string err;
         if (!Replay::Read(o.replay, r, err)) {
             std::fprintf(stderr, "korvane: cannot replay %s\n", err.c_str());
-            return 2;
+            return false;
         }
         if (!r.fixedStep) {
             std::fprintf(stderr,
                          "korvane: cannot replay %s: it was played in real time; only runs with a fixed "
                          "frame step (--fixed-dt, or headless) replay exactly\n",
                          o.replay.c_str());
-            return 2;
+            return false;
         }
         replay = std::move(r);
     }
     // Before SDL starts, which would otherwise take SIGINT and SIGTERM for itself.
     kv::Application::CatchStopSignals();
 
-    fs::path data = o.dataDir.empty() ? kv::PrefsStore::DefaultDataDir() : fs::path(o.dataDir);
+    status = 1;
+    fs::path& data = m.data;
+    data = o.dataDir.empty() ? kv::PrefsStore::DefaultDataDir() : fs::path(o.dataDir);
     std::error_code ec;
     fs::create_directories(data, ec);
     if (ec) {
         std::fprintf(stderr, "korvane: cannot create the data folder %s: %s\n", data.string().c_str(),
                      ec.message().c_str());
-        return 1;
+        return false;
     }
     kv::Log::SetFile((data / "korvane.log").string());
     kv::Log::Info("korvane", "korvane " + KorvaneVersion() + " starting");
     kv::Log::Info("korvane", "data folder " + data.string());
     // A replay plays on a copy of the profile its run started from; the player's own is not touched.
-    const fs::path scratch = data / "replays" / ("scratch-" + std::to_string(::getpid()));
+    const fs::path& scratch = m.scratch = data / "replays" / ("scratch-" + std::to_string(::getpid()));
     // When the store can only run in memory it says why, once.
+    // A replay started from the profile it carries: found when that held anything.
+    m.profileFound = replay ? !replay->profile.empty() : fs::exists(data / kv::PrefsStore::kFileName, ec);
     kv::PrefsStore::Instance().Open(replay ? scratch : data);
     if (replay) replay->RestoreProfile();
+    // The scheme as the settings' toggle keeps it, read when the game loads its settings.
+    if (!o.controls.empty() && !replay)
+        kv::PrefsStore::Instance().SetInt("swipe", o.controls == "swipe" ? 1 : 0);
 
-    uint64_t seed = replay ? replay->seed : o.seed ? *o.seed : TimeSeed();
-    Replay record;
+    const uint64_t seed = m.seed = replay ? replay->seed : o.seed ? *o.seed : TimeSeed();
+    Replay& record = m.record;
     record.gameVersion = KorvaneVersion();
     record.profile = Replay::SnapshotProfile();
     kv::Application::ClearQuit();
@@ -191,7 +233,7 @@ int GameApp::Run() {
     engine.AddModule(std::make_unique<kv::InputModule>());
     engine.AddModule(std::make_unique<kv::PhysicsModule>());
 
-    bool headless = o.headless;
+    bool& headless = m.headless = o.headless;
     if (!headless) {
         m.window = std::make_unique<kv::Window>();
         kv::WindowSettings ws;
@@ -222,10 +264,10 @@ int GameApp::Run() {
         if (scale < 0) scale = o.screenshot.empty() ? RenderScaleSetting::Load() : 1.f;
         engine.GetModule<kv::RenderModule>()->setRenderScaleMode(scale);
     }
-    auto* audio = engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
+    auto* audio = m.audio = engine.AddModule(std::make_unique<kv::AudioModule>(m.window != nullptr));
     if (!o.recordAudio.empty()) audio->StartRecording();
     // Going to the background is a save point; the game itself pauses through its own listeners.
-    int pauseSub = kv::Application::OnPause([](bool paused) {
+    m.pauseSub = kv::Application::OnPause([](bool paused) {
         if (paused) kv::PrefsStore::Instance().Save();
     });
 
@@ -236,15 +278,14 @@ int GameApp::Run() {
     GameStart::Seed(seed);
 
     std::string startError;
-    bool levelSeen = false;
-    auto levelAsked = std::chrono::steady_clock::now();
+    m.levelAsked = std::chrono::steady_clock::now();
     // With no level named the game (and the autopilot) starts at the splash, then the main menu.
-    const std::string level = replay ? replay->level : o.level;
+    const std::string& level = m.level = replay ? replay->level : o.level;
     // A run with a fixed frame step keeps its own wall clock, stepped with its frames, so what
     // the game reads from it comes again in a replay.
-    const bool fixedStep = replay || headless || o.fixedDt > 0;
-    const float step = replay ? replay->frameStep : o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
-    long long frame = 0;
+    const bool fixedStep = m.fixedStep = replay || headless || o.fixedDt > 0;
+    const float step = m.step = replay ? replay->frameStep : o.fixedDt > 0 ? o.fixedDt : 1.f / 60.f;
+    long long& frame = m.frame;
     std::tie(record.wallClockUtc, record.wallClockOffset) = WallClockNow();
     if (replay) record.wallClockUtc = replay->wallClockUtc, record.wallClockOffset = replay->wallClockOffset;
     if (fixedStep)
@@ -257,7 +298,6 @@ int GameApp::Run() {
     record.fixedStep = fixedStep;
     // Every input event as the input layer applies it, the autopilot's included; a replay takes
     // no input but its own.
-    size_t nextEvent = 0;
     if (replay)
         kv::Input::SetDeviceInput(false);
     else {
@@ -269,90 +309,107 @@ int GameApp::Run() {
     }
     if (!GameStart::Begin(level, startError)) {
         std::fprintf(stderr, "korvane: %s\n", startError.c_str());
-        return 1;
+        return false;
     }
     if (o.autoplay) m.autopilot = std::make_unique<Autopilot>(seed, level);
+    status = 0;
+    return true;
+}
 
-    bool screenshotTaken = false;
-    std::chrono::steady_clock::time_point firstFrameDone{};
-    int stopSignal = 0;
-    StandStillGuard guard;
-    std::optional<GameState> stoodStill;
-    for (;;) {
-        // A stop signal ends the run as closing the window does: saved and reported.
-        if ((stopSignal = kv::Application::stopSignal()) != 0) {
-            kv::Log::Info("korvane", "stopped by signal " + std::to_string(stopSignal));
-            break;
-        }
-        if (o.frames >= 0 && frame >= o.frames) break;
-        if (replay && frame >= replay->frames) break;
-        if (o.seconds >= 0 && kv::Time::timeAsDouble() >= o.seconds) break;
-        if (kv::Application::quitRequested()) break;
-        float dt = step;
-        if (m.window && o.fixedDt <= 0 && !replay) dt = m.window->PaceFrame();
-        if (m.window && replay) m.window->PaceFrame();  // watched at the pace it was played
-        if (m.window && kv::Application::isPaused()) {
-            // In the background nothing runs but the event pump that brings us back.
-            engine.GetModule<kv::InputModule>()->BeginFrame();
-            continue;
-        }
-        if (m.autopilot) m.autopilot->BeforeFrame(engine, dt);
-        while (replay && nextEvent < replay->events.size() && replay->events[nextEvent].frame == frame)
-            kv::Input::InjectRecorded(replay->events[nextEvent++].e);
-        m.steady.Before(engine);
-        kv::AllocCounter::Scope frameAllocations;
-        kv::AllocCounter::TraceArm(true);
-        auto t0 = std::chrono::steady_clock::now();
-        engine.Tick(dt);
-        double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (observer_) observer_(frame, tick);
-        // Frames per second from the end of the first frame (which loads) to the last.
-        if (frame == 0) firstFrameDone = std::chrono::steady_clock::now();
-        if (o.timings && frame == 0) {
-            double sinceStart =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
-            std::fprintf(stderr, "korvane: first frame %s at %.1f ms after process start\n",
-                         engine.GetModule<kv::RenderModule>()->isDrawing() ? "drawn" : "run",
-                         sinceStart * 1000);
-        }
-        if (o.timings && !levelSeen && engine.activeSceneName().rfind("level_", 0) == 0) {
-            levelSeen = true;
-            double ms =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - levelAsked).count() * 1000;
-            std::fprintf(stderr, "korvane: level '%s' first frame %.1f ms after it was asked for\n",
-                         engine.activeSceneName().c_str(), ms);
-        }
-        kv::PrefsStore::Instance().Tick(dt);
-        const long long allocated = frameAllocations.count();
-        kv::AllocCounter::TraceArm(false);
-        kv::AllocCounter::TraceKeep(m.steady.After(engine, allocated));
-        m.tracker.Frame(engine);
-        ++frame;
-        if (!o.screenshot.empty() && !screenshotTaken && o.atFrame >= 0 && frame >= o.atFrame) {
-            screenshotTaken = true;
-            if (!kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
-                std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
-            // The shot was what the run was for, unless it was asked to go on.
-            if (o.frames < 0 && o.seconds < 0) break;
-        }
-        // With nobody at the keys a window can hold the game still for ever: a headless run
-        // whose game time stops moving fails, naming where it stood.
-        if (headless && guard.Step(dt, kv::Time::timeAsDouble())) {
-            stoodStill = GameState::Read(engine);
-            kv::Log::Error("korvane", "the game stood still (" + guard.Describe() +
-                                          "); the run fails here: " + stoodStill->Line());
-            break;
-        }
+bool GameApp::Frame() {
+    Impl& m = *impl_;
+    const Options& o = options_;
+    kv::Engine& engine = *m.engine;
+    const std::optional<Replay>& replay = m.replay;
+    long long& frame = m.frame;
+    const float step = m.step;
+    // A stop signal ends the run as closing the window does: saved and reported.
+    if ((m.stopSignal = kv::Application::stopSignal()) != 0) {
+        kv::Log::Info("korvane", "stopped by signal " + std::to_string(m.stopSignal));
+        return false;
     }
-    const auto loopEnd = std::chrono::steady_clock::now();
+    if (o.frames >= 0 && frame >= o.frames) return false;
+    if (replay && frame >= replay->frames) return false;
+    if (o.seconds >= 0 && kv::Time::timeAsDouble() >= o.seconds) return false;
+    if (kv::Application::quitRequested()) return false;
+    float dt = step;
+    if (m.window && o.fixedDt <= 0 && !replay) dt = m.window->PaceFrame();
+    if (m.window && replay) m.window->PaceFrame();  // watched at the pace it was played
+    if (m.window && kv::Application::isPaused()) {
+        // In the background nothing runs but the event pump that brings us back.
+        engine.GetModule<kv::InputModule>()->BeginFrame();
+        return true;
+    }
+    if (m.autopilot) m.autopilot->BeforeFrame(engine, dt);
+    while (replay && m.nextEvent < replay->events.size() && replay->events[m.nextEvent].frame == frame)
+        kv::Input::InjectRecorded(replay->events[m.nextEvent++].e);
+    m.steady.Before(engine);
+    kv::AllocCounter::Scope frameAllocations;
+    kv::AllocCounter::TraceArm(true);
+    auto t0 = std::chrono::steady_clock::now();
+    engine.Tick(dt);
+    double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (observer_) observer_(frame, tick);
+    // Frames per second from the end of the first frame (which loads) to the last.
+    if (frame == 0) m.firstFrameDone = std::chrono::steady_clock::now();
+    if (o.timings && frame == 0) {
+        double sinceStart =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
+        std::fprintf(stderr, "korvane: first frame %s at %.1f ms after process start\n",
+                     engine.GetModule<kv::RenderModule>()->isDrawing() ? "drawn" : "run", sinceStart * 1000);
+    }
+    if (o.timings && !m.levelSeen && engine.activeSceneName().rfind("level_", 0) == 0) {
+        m.levelSeen = true;
+        double ms =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m.levelAsked).count() * 1000;
+        std::fprintf(stderr, "korvane: level '%s' first frame %.1f ms after it was asked for\n",
+                     engine.activeSceneName().c_str(), ms);
+    }
+    kv::PrefsStore::Instance().Tick(dt);
+    const long long allocated = frameAllocations.count();
+    kv::AllocCounter::TraceArm(false);
+    kv::AllocCounter::TraceKeep(m.steady.After(engine, allocated));
+    m.tracker.Frame(engine);
+    ++frame;
+    if (!o.screenshot.empty() && !m.screenshotTaken && o.atFrame >= 0 && frame >= o.atFrame) {
+        m.screenshotTaken = true;
+        if (!kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
+            std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
+        // The shot was what the run was for, unless it was asked to go on.
+        if (o.frames < 0 && o.seconds < 0) return false;
+    }
+    // With nobody at the keys a window can hold the game still for ever: a headless run
+    // whose game time stops moving fails, naming where it stood.
+    if (m.headless && m.guard.Step(dt, kv::Time::timeAsDouble())) {
+        m.stoodStill = GameState::Read(engine);
+        kv::Log::Error("korvane", "the game stood still (" + m.guard.Describe() +
+                                      "); the run fails here: " + m.stoodStill->Line());
+        return false;
+    }
+    return true;
+}
+
+int GameApp::Finish() {
+    Impl& m = *impl_;
+    const Options& o = options_;
+    kv::Engine& engine = *m.engine;
+    const std::optional<Replay>& replay = m.replay;
+    const long long frame = m.frame;
+    const int stopSignal = m.stopSignal;
+    const std::optional<GameState>& stoodStill = m.stoodStill;
+    Replay& record = m.record;
+    kv::AudioModule* audio = m.audio;
+    const fs::path& data = m.data;
+    const std::string& level = m.level;
+    const auto loopEnd = m.loopEnd = std::chrono::steady_clock::now();
     if (o.timings && frame > 1)
         std::fprintf(stderr,
                      "korvane: %lld frames after the first at %.1f fps, render scale %.2f at the end\n",
                      (long long)(frame - 1),
                      double(frame - 1) /
-                         std::max(1e-9, std::chrono::duration<double>(loopEnd - firstFrameDone).count()),
+                         std::max(1e-9, std::chrono::duration<double>(loopEnd - m.firstFrameDone).count()),
                      double(engine.GetModule<kv::RenderModule>()->renderScale()));
-    if (!o.screenshot.empty() && !screenshotTaken &&
+    if (!o.screenshot.empty() && !m.screenshotTaken &&
         !kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
         std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
 
@@ -363,7 +420,7 @@ int GameApp::Run() {
         else if (!WriteWav(o.recordAudio, sound))
             std::fprintf(stderr, "korvane: cannot write %s\n", o.recordAudio.c_str());
     }
-    kv::Application::Unsubscribe(pauseSub);
+    kv::Application::Unsubscribe(m.pauseSub);
     GameStart::OnQuit();
     bool saved = kv::PrefsStore::Instance().Save();
     kv::Input::SetEventTap(nullptr);
@@ -385,11 +442,12 @@ int GameApp::Run() {
     }
 
     int status = stopSignal ? 128 + stopSignal : stoodStill ? kExitStoodStill : recordStatus;
-    if (headless) {
+    // A run with a window reports only when asked to (the web page asks, to show its summary).
+    if (m.headless || !o.summaryJson.empty()) {
         RunSummary s;
         s.version = KorvaneVersion();
         s.replay = o.replay;
-        s.seed = seed;
+        s.seed = m.seed;
         s.frames = frame;
         s.gameSeconds = kv::Time::timeAsDouble();
         s.level = level.empty() ? engine.activeSceneName() : level;
@@ -397,14 +455,15 @@ int GameApp::Run() {
         m.steady.Finish(s);
         if (kv::AllocCounter::Tracing()) kv::AllocCounter::TraceReport(stderr);
         s.profileWritten = saved;
+        s.profileFound = m.profileFound;
         s.logErrors = kv::Log::ErrorCount();
         s.signal = stopSignal;
         s.stoodStill = stoodStill;
         s.renderScale = engine.GetModule<kv::RenderModule>()->renderScale();
         if (frame > 1)
             s.fps = double(frame - 1) /
-                    std::max(1e-9, std::chrono::duration<double>(loopEnd - firstFrameDone).count());
-        std::printf("%s\n", s.Line().c_str());
+                    std::max(1e-9, std::chrono::duration<double>(loopEnd - m.firstFrameDone).count());
+        if (m.headless) std::printf("%s\n", s.Line().c_str());
         if (!o.summaryJson.empty()) {
             std::ofstream f(o.summaryJson);
             f << s.Json() << "\n";
@@ -417,7 +476,7 @@ int GameApp::Run() {
     kv::PrefsStore::Instance().Close();
     if (replay) {
         std::error_code ec;
-        fs::remove_all(scratch, ec);
+        fs::remove_all(m.scratch, ec);
     }
     return status;
 }

@@ -23,8 +23,15 @@ class GameApp {
   public:
     explicit GameApp(Options options);
     ~GameApp();
-    // Returns the process exit code.
+    // Returns the process exit code: Start, then Frame until it returns false, then Finish.
     int Run();
+    // The same run in three steps, for a host that calls one frame at a time (the web page's
+    // main loop). Start returns false, with the exit code in `status`, when the run cannot start.
+    bool Start(int& status);
+    // One frame; false once the run is over (frames, time, quit or a stop signal).
+    bool Frame();
+    // The run's end: the save, the replay and the summary. Returns the exit code.
+    int Finish();
     // Called after every frame with its number and the real seconds Engine::Tick took.
     void SetFrameObserver(std::function<void(long long frame, double tickSeconds)> fn) {
         observer_ = std::move(fn);

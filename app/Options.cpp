@@ -49,11 +49,13 @@ std::string Usage() {
            "  --fixed-dt S          exact frame step in seconds (headless default 1/60)\n"
            "  --level L             start in a level: "
            "endless:0|endless:1|endless:2|career:0|career:1|career:2\n"
+           "  --controls C          steer by swipe or by buttons (kept in the profile): swipe|buttons\n"
            "  --data-dir DIR        folder of the profile database, the log and the outbox\n"
            "  --screenshot PATH     save a PNG of a frame (drawn offscreen when there is no display)\n"
            "  --at-frame N          the frame of the screenshot (default: the last); the run ends there\n"
            "                        unless --frames or --seconds ask for more\n"
-           "  --summary-json PATH   write the run's summary as JSON (headless runs)\n"
+           "  --summary-json PATH   write the run's summary as JSON (headless runs, or any run that names "
+           "it)\n"
            "  --record-audio PATH   write what the run would sound like as a WAV file (headless runs)\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --offscreen           headless, but draw every frame offscreen (for measuring)\n"
@@ -129,6 +131,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
                            v + "'",
                        false;
             o.level = v;
+        } else if (a == "--controls") {
+            if (!value(v)) return false;
+            if (v != "swipe" && v != "buttons")
+                return error = "--controls must be swipe or buttons, not '" + v + "'", false;
+            o.controls = v;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
             if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;

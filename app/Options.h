@@ -15,7 +15,8 @@ struct Options {
     double seconds = -1;    // stop after this much game time (-1: no limit)
     float fixedDt = 0;      // exact frame step; 0 = real time in a window, 1/60 headless
     std::string level;      // "endless:0" ... "career:2"; empty = the normal start
-    std::string dataDir;    // empty = the user's data folder
+    std::string controls;  // "swipe" or "buttons": the steering scheme, kept in the profile; empty = as saved
+    std::string dataDir;   // empty = the user's data folder
     std::string screenshot;
     long long atFrame = -1;  // frame of the screenshot (-1: the last frame)
     std::string summaryJson;

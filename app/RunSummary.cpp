@@ -88,6 +88,7 @@ std::string RunSummary::Json() const {
     j["score"] = score;
     j["cash_earned"] = cashEarned;
     j["wrecks"] = wrecks;
+    j["lane_changes"] = laneChanges;
     j["continues"] = continues;
     j["trucks_spawned"] = trucksSpawned;
     j["hits_by_kind"] = hitsByKind;
@@ -109,6 +110,7 @@ std::string RunSummary::Json() const {
         {"missile_hits", bosses.missileHits},
     };
     j["profile_written"] = profileWritten;
+    j["profile_found"] = profileFound;
     j["log_errors"] = logErrors;
     j["analytics_events"] = analyticsEvents;
     j["allocations_per_steady_frame"] = allocationsPerSteadyFrame;
@@ -255,7 +257,10 @@ void RunTracker::Frame(kv::Engine& engine) {
         curSide_ = curRear_ = curFront_ = 0;
         lastCar_ = car;
         lastZ_ = car->transform().position().z;
+        lastLane_ = car->track();
     }
+    if (car->track() != lastLane_) ++laneChanges_;
+    lastLane_ = car->track();
     if (CarCollisions* cc = pm->carCollisions()) {
         curSide_ = cc->sideHits;
         curRear_ = cc->rearHits;
@@ -276,6 +281,7 @@ void RunTracker::Finish(kv::Engine& engine, RunSummary& out) const {
     out.topSpeedKmh = topSpeed_;
     out.distance = distance_;
     out.wrecks = wrecks_;
+    out.laneChanges = laneChanges_;
     out.continues = continues_;
     out.trucksSpawned = trucksBanked_ + trucks_;
     out.policeSpawned = police_;

@@ -43,6 +43,7 @@ struct RunSummary {
     long long score = 0;
     long long cashEarned = 0;
     int wrecks = 0;
+    int laneChanges = 0;  // lane changes the player's car started
     int continues = 0;
     long long trucksSpawned = 0;
     long long policeSpawned = 0;
@@ -65,6 +66,7 @@ struct RunSummary {
         int missilesFired = 0, missileHits = 0;
     } bosses;
     bool profileWritten = false;
+    bool profileFound = false;  // the data folder held a profile from an earlier session
     int logErrors = 0;
     long long analyticsEvents = 0;
     int signal = 0;                         // the stop signal that ended the run, 0 if none
@@ -121,6 +123,8 @@ class RunTracker {
     const void* lastCar_ = nullptr;
     bool wasKilled_ = false;
     int wrecks_ = 0;
+    int laneChanges_ = 0;
+    int lastLane_ = 0;
     int continues_ = 0;
     int side_ = 0, rear_ = 0, front_ = 0;           // hits of cars already replaced
     int curSide_ = 0, curRear_ = 0, curFront_ = 0;  // hits of the current car

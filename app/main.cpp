@@ -1,8 +1,10 @@
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/MainLoop.h"
 #include "app/Options.h"
 #include "app/Version.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
         std::printf("korvane %s\n", KorvaneVersion().c_str());
         return 0;
     }
-    GameApp app(options);
-    return app.Run();
+    auto app = std::make_unique<GameApp>(options);
+    int status = 0;
+    if (!app->Start(status)) return status;
+    return RunMainLoop(std::move(app));
 }

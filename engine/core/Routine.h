@@ -16,10 +16,11 @@
 // frame (see Engine::Tick). Stopping a routine destroys its frame, so its locals are released.
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace kv {
 

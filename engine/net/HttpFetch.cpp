@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "engine/core/Threads.h"
 #include "engine/net/OtlpUploader.h"
 
 namespace kv {
@@ -32,7 +33,7 @@ HttpFetch::~HttpFetch() {
 void HttpFetch::Start(std::string url, long timeoutMs, size_t maxBytes) {
     if (worker_.joinable()) return;
     done_ = false;
-    worker_ = std::thread([this, url = std::move(url), timeoutMs, maxBytes] {
+    auto job = [this, url = std::move(url), timeoutMs, maxBytes] {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         Result r;
@@ -65,7 +66,12 @@ void HttpFetch::Start(std::string url, long timeoutMs, size_t maxBytes) {
         }
         result_ = std::move(r);
         done_ = true;
-    });
+    };
+    // Without threads the request runs in place; the web build's client answers at once.
+    if constexpr (kHasThreads)
+        worker_ = std::thread(std::move(job));
+    else
+        job();
 }
 
 HttpFetch::Result HttpFetch::Take() {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace kv {
 
@@ -145,6 +146,11 @@ OtlpUploader::Result OtlpUploader::SendOnce() {
 
 bool OtlpUploader::Start() {
     if (config_.endpoint.empty() || worker_.joinable()) return false;
+    if constexpr (!kHasThreads) {
+        // Sending would hold the frame for a round trip; the events wait in the outbox.
+        Log::Info("OtlpUploader", "this build sends no analytics (it has no worker thread)");
+        return false;
+    }
     {
         std::lock_guard l(mu_);
         stop_ = false;

@@ -140,6 +140,9 @@ void Window::RefreshSize() {
 float Window::PaceFrame() {
     int fps = Application::targetFrameRate();
     if (fps <= 0) fps = frameCap_;
+#ifdef __EMSCRIPTEN__
+    fps = 0;  // a page must never wait: the page's timer paces the frames
+#endif
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t now = SDL_GetPerformanceCounter();
     if (fps > 0) {

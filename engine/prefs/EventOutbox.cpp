@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace kv {
 
@@ -74,7 +75,7 @@ bool EventOutbox::Open(const std::filesystem::path& dbFile) {
     if (!db_)
         Log::Warning("EventOutbox", "analytics events are kept in memory for this session (" +
                                         dbFile.string() + ": " + error + ")");
-    writer_ = std::thread([this] { WriterLoop(); });
+    if constexpr (kHasThreads) writer_ = std::thread([this] { WriterLoop(); });
     return db_ != nullptr;
 }
 
@@ -86,6 +87,7 @@ void EventOutbox::Close() {
     }
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
+    if constexpr (!kHasThreads) WriteInPlace();
     std::lock_guard dl(dbMu_);
     std::lock_guard l(mu_);
     if (!queue_.empty())
@@ -116,9 +118,14 @@ void EventOutbox::Append(std::string name, std::string payloadJson, int64_t time
         queue_.push_back({timeUnixNano, std::move(name), std::move(payloadJson)});
     }
     wake_.notify_one();
+    if constexpr (!kHasThreads) WriteInPlace();
 }
 
 void EventOutbox::Flush() {
+    if constexpr (!kHasThreads) {
+        WriteInPlace();
+        return;
+    }
     std::unique_lock l(mu_);
     if (!open_) return;
     int64_t target = appended_;
@@ -158,37 +165,50 @@ void EventOutbox::WriterLoop() {
     for (;;) {
         wake_.wait(l, [&] { return stop_ || !queue_.empty(); });
         if (queue_.empty()) break;  // stopping and nothing left
-        size_t n = std::min(queue_.size(), kBatchRows);
-        std::vector<Pending> batch(std::make_move_iterator(queue_.begin()),
-                                   std::make_move_iterator(queue_.begin() + n));
-        queue_.erase(queue_.begin(), queue_.begin() + n);
-        l.unlock();
-        bool ok = true;
-        std::string error;
-        {
-            std::lock_guard dl(dbMu_);
-            if (db_) ok = WriteBatch(batch, error);
-        }
-        l.lock();
-        if (!db_) {
-            for (auto& p : batch)
-                memory_.push_back({nextMemorySeq_++, p.time, std::move(p.name), std::move(p.payload)});
-        } else if (!ok) {
-            // The batch goes back to the front and is tried again; the game never waits on it.
-            if (!failLogged_) Log::Warning("EventOutbox", "analytics events could not be written: " + error);
-            failLogged_ = true;
-            for (size_t i = batch.size(); i-- > 0;) queue_.push_front(std::move(batch[i]));
+        if (!WriteQueuedBatch(l)) {
+            // The batch is tried again; the game never waits on it.
             if (stop_) break;
             wake_.wait_for(l, std::chrono::seconds(1), [&] { return stop_; });
-            continue;
-        } else if (failLogged_) {
-            Log::Info("EventOutbox", "analytics events are written again");
-            failLogged_ = false;
         }
-        writtenThrough_ += int64_t(batch.size());
-        written_.notify_all();
     }
     written_.notify_all();
+}
+
+void EventOutbox::WriteInPlace() {
+    std::unique_lock l(mu_);
+    // A failed write waits for the next event or flush, as the thread would wait a second.
+    while (!queue_.empty() && WriteQueuedBatch(l)) {
+    }
+}
+
+bool EventOutbox::WriteQueuedBatch(std::unique_lock<std::mutex>& l) {
+    size_t n = std::min(queue_.size(), kBatchRows);
+    std::vector<Pending> batch(std::make_move_iterator(queue_.begin()),
+                               std::make_move_iterator(queue_.begin() + n));
+    queue_.erase(queue_.begin(), queue_.begin() + n);
+    l.unlock();
+    bool ok = true;
+    std::string error;
+    {
+        std::lock_guard dl(dbMu_);
+        if (db_) ok = WriteBatch(batch, error);
+    }
+    l.lock();
+    if (!db_) {
+        for (auto& p : batch)
+            memory_.push_back({nextMemorySeq_++, p.time, std::move(p.name), std::move(p.payload)});
+    } else if (!ok) {
+        if (!failLogged_) Log::Warning("EventOutbox", "analytics events could not be written: " + error);
+        failLogged_ = true;
+        for (size_t i = batch.size(); i-- > 0;) queue_.push_front(std::move(batch[i]));
+        return false;
+    } else if (failLogged_) {
+        Log::Info("EventOutbox", "analytics events are written again");
+        failLogged_ = false;
+    }
+    writtenThrough_ += int64_t(batch.size());
+    written_.notify_all();
+    return true;
 }
 
 std::vector<OutboxEvent> EventOutbox::Peek(size_t max) {

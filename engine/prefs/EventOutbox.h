@@ -76,6 +76,11 @@ class EventOutbox {
         std::string name, payload;
     };
     void WriterLoop();
+    // Writes the oldest batch of the queue (`l` holds mu_); false when the write failed and the
+    // batch went back to the front.
+    bool WriteQueuedBatch(std::unique_lock<std::mutex>& l);
+    // Without a writer thread: writes what is queued, now.
+    void WriteInPlace();
     bool WriteBatch(const std::vector<Pending>& batch, std::string& error);
 
     mutable std::mutex mu_;  // the queue, the in-memory table and the counters

@@ -18,7 +18,8 @@ TEST(Options, ReadsEveryFlag) {
         Parse({"--headless",     "--autoplay", "--seed",       "42",      "--frames",       "100",
                "--seconds",      "2.5",        "--fixed-dt",   "0.02",    "--level",        "career:1",
                "--data-dir",     "/tmp/x",     "--screenshot", "a.png",   "--at-frame",     "7",
-               "--summary-json", "s.json",     "--size",       "640x360", "--record-audio", "r.wav"},
+               "--summary-json", "s.json",     "--size",       "640x360", "--record-audio", "r.wav",
+               "--controls",     "swipe"},
               o, err))
         << err;
     EXPECT_TRUE(o.headless && o.autoplay);
@@ -30,6 +31,7 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o.atFrame, 7);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.recordAudio, "r.wav");
+    EXPECT_EQ(o.controls, "swipe");
 }
 
 TEST(Options, TakesTheEdgesOfEachRange) {
@@ -56,6 +58,7 @@ TEST(Options, RefusesBadFlagsNamingThem) {
         {{"--frames", "-3"}, "--frames"},
         {{"--fixed-dt", "0"}, "--fixed-dt"},
         {{"--level", "endless:7"}, "endless:7"},
+        {{"--controls", "tilt"}, "tilt"},
         {{"--seconds", "abc"}, "abc"},
         {{"--at-frame", "3"}, "--screenshot"},
         {{"--size", "10x10"}, "--size"},
