@@ -345,6 +345,7 @@ bool GameApp::Frame() {
         kv::Input::InjectRecorded(replay->events[m.nextEvent++].e);
     m.steady.Before(engine);
     kv::AllocCounter::Scope frameAllocations;
+    kv::AllocCounter::TraceArm(true);
     auto t0 = std::chrono::steady_clock::now();
     engine.Tick(dt);
     double tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -365,7 +366,9 @@ bool GameApp::Frame() {
                      engine.activeSceneName().c_str(), ms);
     }
     kv::PrefsStore::Instance().Tick(dt);
-    m.steady.After(engine, frameAllocations.count());
+    const long long allocated = frameAllocations.count();
+    kv::AllocCounter::TraceArm(false);
+    kv::AllocCounter::TraceKeep(m.steady.After(engine, allocated));
     m.tracker.Frame(engine);
     ++frame;
     if (!o.screenshot.empty() && !m.screenshotTaken && o.atFrame >= 0 && frame >= o.atFrame) {
@@ -450,6 +453,7 @@ int GameApp::Finish() {
         s.level = level.empty() ? engine.activeSceneName() : level;
         m.tracker.Finish(engine, s);
         m.steady.Finish(s);
+        if (kv::AllocCounter::Tracing()) kv::AllocCounter::TraceReport(stderr);
         s.profileWritten = saved;
         s.profileFound = m.profileFound;
         s.logErrors = kv::Log::ErrorCount();

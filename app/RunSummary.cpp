@@ -161,12 +161,13 @@ void SteadyFrames::Before(kv::Engine& engine) {
     events_ = AnalyticsRuntime::EventsSent();
 }
 
-void SteadyFrames::After(kv::Engine& engine, long long allocations) {
-    if (!candidate_ || engine.activeScene().handle != sceneHandle_) return;
-    if (SegmentCopies() != segmentCopies_ || AnalyticsRuntime::EventsSent() != events_) return;
-    if (GuiManager* gm = GuiManager::instance(); gm && gm->currentPanel.get()) return;
+bool SteadyFrames::After(kv::Engine& engine, long long allocations) {
+    if (!candidate_ || engine.activeScene().handle != sceneHandle_) return false;
+    if (SegmentCopies() != segmentCopies_ || AnalyticsRuntime::EventsSent() != events_) return false;
+    if (GuiManager* gm = GuiManager::instance(); gm && gm->currentPanel.get()) return false;
     ++frames_;
     allocations_ += allocations;
+    return true;
 }
 
 void SteadyFrames::Finish(RunSummary& out) const {

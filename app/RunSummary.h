@@ -96,7 +96,8 @@ class SteadyFrames {
     static constexpr long long kSettleFrames = 600;
 
     void Before(kv::Engine& engine);
-    void After(kv::Engine& engine, long long allocations);
+    // True when the frame counted.
+    bool After(kv::Engine& engine, long long allocations);
     void Finish(RunSummary& out) const;
 
   private:

@@ -19,11 +19,117 @@ namespace {
 thread_local long long tCount = 0;
 std::atomic<long long> gCount{0};
 
+#ifdef KV_ALLOC_TRACE
+void Traced();
+#endif
+
 inline void Counted() {
     ++tCount;
     gCount.fetch_add(1, std::memory_order_relaxed);
+#ifdef KV_ALLOC_TRACE
+    Traced();
+#endif
 }
 }  // namespace
+
+#ifdef KV_ALLOC_TRACE
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+// Fixed tables only: the recorder runs inside the allocator and must never allocate itself.
+constexpr int kDepth = 24;
+constexpr int kPending = 256;
+constexpr int kKept = 512;
+struct Stack {
+    void* pc[kDepth];
+    int depth;
+    long long count;
+};
+thread_local bool tArmed = false;
+thread_local bool tInside = false;
+thread_local int tPendingCount = 0;
+thread_local Stack tPending[kPending];
+Stack gKept[kKept];
+int gKeptCount = 0;
+long long gDropped = 0;
+
+void Traced() {
+    if (!tArmed || tInside) return;
+    tInside = true;
+    if (tPendingCount < kPending) {
+        Stack& s = tPending[tPendingCount++];
+        s.depth = backtrace(s.pc, kDepth);
+        s.count = 1;
+    } else {
+        ++gDropped;
+    }
+    tInside = false;
+}
+}  // namespace
+
+bool kv::AllocCounter::Tracing() {
+    return true;
+}
+
+void kv::AllocCounter::TraceArm(bool on) {
+    if (on && !tArmed) {
+        // backtrace loads its unwinder on first use, which allocates: do that unarmed.
+        tInside = true;
+        void* pc[2];
+        backtrace(pc, 2);
+        tInside = false;
+    }
+    tArmed = on;
+}
+
+void kv::AllocCounter::TraceKeep(bool keep) {
+    for (int i = 0; keep && i < tPendingCount; ++i) {
+        const Stack& s = tPending[i];
+        int j = 0;
+        while (j < gKeptCount &&
+               !(gKept[j].depth == s.depth && std::memcmp(gKept[j].pc, s.pc, sizeof(void*) * s.depth) == 0))
+            ++j;
+        if (j < gKeptCount) {
+            ++gKept[j].count;
+        } else if (gKeptCount < kKept) {
+            gKept[gKeptCount++] = s;
+        } else {
+            ++gDropped;
+        }
+    }
+    tPendingCount = 0;
+}
+
+void kv::AllocCounter::TraceReport(std::FILE* out) {
+    const bool armed = tArmed;
+    tArmed = false;
+    for (int i = 1; i < gKeptCount; ++i)
+        for (int j = i; j > 0 && gKept[j].count > gKept[j - 1].count; --j) std::swap(gKept[j], gKept[j - 1]);
+    std::fprintf(out, "%d allocation sites in counted frames (%lld stacks not recorded)\n", gKeptCount,
+                 gDropped);
+    for (int i = 0; i < gKeptCount; ++i) {
+        std::fprintf(out, "== %lld allocations\n", gKept[i].count);
+        std::fflush(out);
+        backtrace_symbols_fd(gKept[i].pc, gKept[i].depth, fileno(out));
+    }
+    std::fflush(out);
+    tArmed = armed;
+}
+
+#else
+
+bool kv::AllocCounter::Tracing() {
+    return false;
+}
+void kv::AllocCounter::TraceArm(bool) {}
+void kv::AllocCounter::TraceKeep(bool) {}
+void kv::AllocCounter::TraceReport(std::FILE*) {}
+
+#endif
 
 #ifdef KV_ALLOC_UNDER_ASAN
 

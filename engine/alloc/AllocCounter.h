@@ -5,6 +5,8 @@
 // allocation hook counts instead. Counting costs one increment per allocation and never allocates.
 #pragma once
 
+#include <cstdio>
+
 namespace kv::AllocCounter {
 
 // Allocations made so far by the calling thread.
@@ -24,5 +26,15 @@ class Scope {
   private:
     long long start_;
 };
+
+// Finding where a frame allocates: built with the option KORVANE_ALLOC_TRACE, the calling
+// thread's allocations made while armed have their call stacks recorded; at the end of a frame
+// they are kept (the frame counts) or dropped, and the report prints the kept stacks, most
+// frequent first, as module+offset lines for addr2line. Without the option these do nothing, so
+// no program that ships pays for them.
+bool Tracing();
+void TraceArm(bool on);
+void TraceKeep(bool keep);
+void TraceReport(std::FILE* out);
 
 }  // namespace kv::AllocCounter

@@ -148,7 +148,10 @@ void AudioModule::StopVoice(int id) {
 
 void AudioModule::Register(AudioSource* s) {
     auto& v = impl_->sources;
-    if (std::find(v.begin(), v.end(), s) == v.end()) v.push_back(s);
+    if (std::find(v.begin(), v.end(), s) != v.end()) return;
+    v.push_back(s);
+    // The frame's walking copy grows with the list, here rather than in a later frame.
+    if (impl_->advancing.capacity() < v.capacity()) impl_->advancing.reserve(v.capacity());
 }
 
 void AudioModule::Unregister(AudioSource* s) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <new>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/alloc/BlockPool.h"
 #include "engine/core/Log.h"
@@ -13,6 +16,20 @@ namespace {
 BlockPool& RoutinePool() {
     static BlockPool& pool = BlockPool::Named("routines");
     return pool;
+}
+
+// Routine and invoke names come from a small fixed set (the code's own literals): each is kept
+// once here, so starting a routine by a long name copies no text.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+std::string_view InternName(std::string_view name) {
+    if (name.empty()) return {};
+    static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return *it;  // a node's string never moves
 }
 }  // namespace
 
@@ -31,7 +48,7 @@ struct RoutineEntry {
     static void operator delete(void* p) noexcept { RoutinePool().Release(p); }
     unsigned long long id = 0;
     Component* owner = nullptr;
-    std::string name;
+    std::string_view name;  // interned
     Routine::Handle top;
     std::coroutine_handle<> current;
     WaitKind wait = WaitKind::None;
@@ -44,7 +61,7 @@ struct RoutineEntry {
 
 struct InvokeEntry {
     Component* owner = nullptr;
-    std::string name;
+    std::string_view name;  // interned
     double fireAt = 0;
     float rate = -1;
     long long addedFrame = 0;
@@ -62,6 +79,14 @@ struct Engine::Impl {
     std::vector<Handle<Component>> componentDestroyQueue;
     std::vector<Handle<SceneObject>> objectsDestroying;  // the queues' scratch twins
     std::vector<Handle<Component>> componentsDestroying;
+    std::vector<std::pair<const Object*, Object*>> copyMap;  // Instantiate's, kept
+    std::vector<SceneObject*> copyMade;
+    struct FinishScratch {
+        std::vector<SceneObject*> built;
+        std::vector<Handle<Component>> comps;
+    };
+    std::vector<std::unique_ptr<FinishScratch>> finishScratch;  // one per depth of building
+    int finishDepth = 0;
     std::vector<SceneObject*> subtree;  // the outermost DestroyNow's list of objects
     int destroyDepth = 0;
     struct Delayed {
@@ -255,23 +280,35 @@ void Engine::EndBuild() {
 
 void Engine::FinishBuiltObjects(size_t first) {
     // Everything built in the batch gets its creation callbacks, in creation order, after all of
-    // the batch's fields are set.
-    std::vector<SceneObject*> built;
+    // the batch's fields are set. A callback may build again: each depth has its own kept lists.
+    auto& scratch = impl_->finishScratch;
+    if (scratch.size() <= size_t(impl_->finishDepth))
+        scratch.push_back(std::make_unique<Impl::FinishScratch>());
+    Impl::FinishScratch& lists = *scratch[size_t(impl_->finishDepth)];
+    ++impl_->finishDepth;
+    std::vector<SceneObject*>& built = lists.built;
+    std::vector<Handle<Component>>& comps = lists.comps;
+    built.clear();
+    comps.clear();
     for (size_t i = first; i < objects_.size(); ++i)
         if (objects_[i] && objects_[i]->building_) built.push_back(objects_[i].get());
     for (SceneObject* o : built) o->building_ = false;
-    std::vector<Handle<Component>> comps;
     for (SceneObject* o : built)
         for (auto& c : o->components_) comps.emplace_back(c.get());
     for (auto& h : comps) {
         Component* c = h.get();
         if (c && c->owner_->activeInHierarchy()) ActivateComponent(c);
     }
+    built.clear();
+    comps.clear();
+    --impl_->finishDepth;
 }
 
 namespace {
-void CopyTree(Engine& e, const SceneObject* src, Transform* parent, bool asRoot,
-              std::unordered_map<const Object*, Object*>& map, std::vector<SceneObject*>& made) {
+using CopyMap = std::vector<std::pair<const Object*, Object*>>;
+
+void CopyTree(Engine& e, const SceneObject* src, Transform* parent, bool asRoot, CopyMap& map,
+              std::vector<SceneObject*>& made) {
     SceneObject* o = e.CreateObject(src->name, parent);
     o->tag = src->tag;
     o->layer = src->layer;
@@ -280,7 +317,7 @@ void CopyTree(Engine& e, const SceneObject* src, Transform* parent, bool asRoot,
     o->transform().setLocalPosition(st.localPosition());
     o->transform().setLocalRotation(st.localRotation());
     o->transform().setLocalScale(st.localScale());
-    map[src] = o;
+    map.emplace_back(src, o);
     made.push_back(o);
     for (auto& c : src->components()) {
         Component* copy = c->CloneNew();
@@ -290,7 +327,7 @@ void CopyTree(Engine& e, const SceneObject* src, Transform* parent, bool asRoot,
             continue;
         }
         o->AttachComponent(std::unique_ptr<Component>(copy));
-        map[c.get()] = copy;
+        map.emplace_back(c.get(), copy);
     }
     for (Transform* ch : st.children()) CopyTree(e, &ch->gameObject(), &o->transform(), false, map, made);
 }
@@ -303,17 +340,23 @@ SceneObject* Engine::Instantiate(const SceneObject* original, const Vec3& positi
         return nullptr;
     }
     BeginBuild();
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<SceneObject*> made;
+    // Kept lists (a copy never starts another before EndBuild): copying a template in play
+    // allocates only the new objects themselves.
+    CopyMap& map = impl_->copyMap;
+    std::vector<SceneObject*>& made = impl_->copyMade;
+    map.clear();
+    made.clear();
     CopyTree(*this, original, nullptr, true, map, made);
+    std::sort(map.begin(), map.end());
     SceneObject* root = made.front();
     if (parent) root->transform().SetParent(parent, false);
     root->transform().setPosition(position);
     root->transform().setRotation(rotation);
     // References into the copied tree now point at the copy.
     auto remap = [&](Object* target) -> Object* {
-        auto it = map.find(target);
-        return it == map.end() ? target : it->second;
+        auto it = std::lower_bound(map.begin(), map.end(), target,
+                                   [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it == map.end() || it->first != target ? target : it->second;
     };
     for (SceneObject* o : made)
         for (auto& c : o->components_) ComponentRegistry::RemapReferences(*c, remap);
@@ -464,7 +507,7 @@ RoutineId Engine::StartRoutine(Component* owner, std::string_view name, Routine 
     auto e = std::make_unique<RoutineEntry>();
     e->id = impl_->nextRoutineId++;
     e->owner = owner;
-    e->name = std::string(name);
+    e->name = InternName(name);
     e->top = r.release();
     e->top.promise().entry = e.get();
     e->current = e->top;
@@ -586,7 +629,7 @@ void Engine::AddInvoke(Component* owner, std::string_view name, float delay, flo
                        std::function<void()> fn) {
     InvokeEntry e;
     e.owner = owner;
-    e.name = std::string(name);
+    e.name = InternName(name);
     e.fireAt = clock_.time + std::max(0.f, delay);
     e.rate = rate;
     e.addedFrame = clock_.frameCount;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/GpuContext.h"
 #include "engine/render/Camera.h"
@@ -620,7 +621,7 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
             if (kind != 0) break;  // particles and overlays draw with one material
         }
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    StableSort(items, itemScratch_, [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.order != b.order) return a.order < b.order;
         bool transparent = a.queue >= 2500 || a.material->blendMode() != BlendMode::Opaque;

@@ -105,6 +105,7 @@ class GlRenderer {
     std::vector<Instance> instanceData_;
     std::vector<Seen> visible_;  // per camera, kept to reuse their storage
     std::vector<Item> items_;
+    std::vector<Item> itemScratch_;           // the draw-order sort's buffer, kept
     std::vector<Camera*> cameraList_;         // the cameras of the frame being drawn
     const Material* lastMaterial_ = nullptr;  // its values are set in lastProgram_
     unsigned lastProgram_ = 0;

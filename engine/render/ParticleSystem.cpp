@@ -85,6 +85,10 @@ void ParticleSystem::Clear() {
     particles_.clear();
 }
 
+void ParticleSystem::Reserve() {
+    if (particles_.capacity() < size_t(std::max(0, maxParticles))) particles_.reserve(size_t(maxParticles));
+}
+
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) SpawnOne();
 }

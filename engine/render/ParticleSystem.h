@@ -66,6 +66,9 @@ class ParticleSystem : public Renderer {
     void Pause();
     void Clear();
     void Emit(int count);
+    // Takes room for `maxParticles` now rather than at the first spawn (a pooled effect made
+    // ahead of play then allocates nothing when it first plays).
+    void Reserve();
     // Advances by `dt` scaled seconds (Update calls it with the frame step).
     void Simulate(float dt);
     bool isPlaying() const { return playing_; }

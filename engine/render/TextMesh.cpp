@@ -3,6 +3,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,8 @@ TextMesh::TextMesh(const TextMesh& o)
 
 void TextMesh::setText(const std::string& t) {
     if (t == text_) return;
+    // Room for a longer text than this one: a line that changes in play keeps its storage.
+    if (text_.capacity() < t.size()) text_.reserve(std::bit_ceil(std::max<size_t>(t.size(), 32)));
     text_ = t;
     dirty_ = true;
 }
@@ -262,6 +265,16 @@ void TextMesh::Rebuild() const {
     std::vector<uint32_t>& glyphs = layout_.glyphs;
     auto& lines = layout_.lines;
     std::vector<float>& widths = layout_.widths;
+    // The layout buffers likewise, sized from the text's bytes (at least one code point each).
+    const size_t room = std::bit_ceil(std::max<size_t>(text_.size(), 32));
+    if (layout_.decoded.capacity() < text_.size()) {
+        layout_.decoded.reserve(room);
+        glyphs.reserve(room);
+    }
+    if (lines.capacity() < 4) {
+        lines.reserve(4);
+        widths.reserve(4);
+    }
     DecodeUtf8Into(text_, layout_.decoded);
     glyphs.clear();
     lines.clear();
@@ -276,6 +289,16 @@ void TextMesh::Rebuild() const {
         }
     }
     lines.push_back({start, glyphs.size()});
+    // The mesh takes room for its glyphs at once, rounded up to a power of two: a text that
+    // changes in play (a score gaining a digit) seldom grows it, and then in one step.
+    const size_t quads = std::bit_ceil(std::max<size_t>(glyphs.size(), 16));
+    if (m.vertices.capacity() < quads * 4) {
+        m.vertices.reserve(quads * 4);
+        m.uv.reserve(quads * 4);
+        m.normals.reserve(quads * 4);
+        m.colors.reserve(quads * 4);
+        m.triangles.reserve(quads * 6);
+    }
     float maxW = 0;
     for (auto [b, e] : lines) {
         float w = 0;

@@ -50,8 +50,26 @@ void ParticleManager::CarHitSparkle(const kv::Vec3& point, const kv::Vec3& norma
     slot->until = now + SparkLifeTime;
 }
 
+void ParticleManager::Start() {
+    kv::SceneObject* tpl = sparkPrefab.get();
+    if (!tpl) return;
+    sparks_.reserve(kSparks);
+    while (sparks_.size() < kSparks) {
+        kv::SceneObject* spark = engine().Instantiate(tpl);
+        if (!spark) break;
+        spark->SetActive(false);
+        if (auto* ps = spark->GetComponent<kv::ParticleSystem>()) ps->Reserve();
+        sparks_.push_back({spark, 0});
+    }
+}
+
 void ParticleManager::Update() {
     const float now = kv::Time::time();
+    // A spark put away leaves the car too, so a wrecked car taken away does not take the kept
+    // sparks with it.
     for (Spark& s : sparks_)
-        if (kv::SceneObject* o = s.object.get(); o && o->activeSelf() && now >= s.until) o->SetActive(false);
+        if (kv::SceneObject* o = s.object.get(); o && o->activeSelf() && now >= s.until) {
+            o->SetActive(false);
+            o->transform().SetParent(nullptr, true);
+        }
 }

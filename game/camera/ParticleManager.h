@@ -3,8 +3,8 @@
 //
 // CarHitSparkle places a copy of `sparkPrefab` at a contact point, facing along the contact
 // normal, attached to the player's car, and puts it away after a second. Without a template it
-// does nothing. The copies are kept and played again (a few dozen at most, the oldest reused
-// when all are out), so hits allocate nothing once the first sparks exist.
+// does nothing. The copies are made when the level starts, kept and played again (the oldest
+// reused when all are out), so hits in play allocate nothing.
 #pragma once
 
 #include <vector>
@@ -24,6 +24,7 @@ class ParticleManager : public SingletonBehaviour<ParticleManager> {
     static ParticleManager* instance() { return SingletonBehaviour<ParticleManager>::instance(); }
     void CarHitSparkle(const kv::Vec3& point, const kv::Vec3& normal);
 
+    void Start() override;
     void Update() override;
 
   private:

@@ -379,11 +379,16 @@ void GamemodeManager::ResetSwitches(unsigned resets) {
 // Each cycle's phases are made when the cycle is built (so the flags they depend on are read
 // then) and played in order, each to its end. Only the current cycle is kept: the phases of
 // earlier cycles have all ended.
-kv::Routine GamemodeManager::RunCycles(std::string scenario, unsigned resets,
-                                       std::vector<kv::Routine> (GamemodeManager::*buildCycle)(int cycle)) {
+kv::Routine GamemodeManager::RunCycles(
+    std::string scenario, unsigned resets,
+    void (GamemodeManager::*buildCycle)(int cycle, std::vector<kv::Routine>& phases)) {
     currentScenario_ = std::move(scenario);
+    // One list for every cycle, with room for the longest: a new cycle in play allocates nothing.
+    std::vector<kv::Routine> phases;
+    phases.reserve(16);
     for (int cycle = 0;; ++cycle) {
-        std::vector<kv::Routine> phases = (this->*buildCycle)(cycle);
+        phases.clear();
+        (this->*buildCycle)(cycle, phases);
         for (kv::Routine& phase : phases) {
             ResetSwitches(resets);
             co_await phase;
@@ -393,9 +398,8 @@ kv::Routine GamemodeManager::RunCycles(std::string scenario, unsigned resets,
     }
 }
 
-std::vector<kv::Routine> GamemodeManager::NormalCycle(int cycle) {
+void GamemodeManager::NormalCycle(int cycle, std::vector<kv::Routine>& phases) {
     const int games = GameSettings::totalGames();
-    std::vector<kv::Routine> phases;
     if (ChopperOpensCycle(games)) phases.push_back(ChopperEnumerator());
     phases.push_back(GenerateNormalTruks(20));
     phases.push_back(GenerateDropingTruks(10));
@@ -412,26 +416,19 @@ std::vector<kv::Routine> GamemodeManager::NormalCycle(int cycle) {
         phases.push_back(Cranes(20));
         phases.push_back(GenerateGoldTruks(10));
     }
-    return phases;
 }
 
-std::vector<kv::Routine> GamemodeManager::PursuitRunCycle(int) {
-    std::vector<kv::Routine> phases;
+void GamemodeManager::PursuitRunCycle(int, std::vector<kv::Routine>& phases) {
     phases.push_back(PursuitEnumerator());
     if (!hidePursuitJoker_) phases.push_back(ThiefTruck());
-    return phases;
 }
 
-std::vector<kv::Routine> GamemodeManager::GoldRunCycle(int) {
-    std::vector<kv::Routine> phases;
+void GamemodeManager::GoldRunCycle(int, std::vector<kv::Routine>& phases) {
     phases.push_back(GoldrunEnumerator());
-    return phases;
 }
 
-std::vector<kv::Routine> GamemodeManager::EscapeRunCycle(int) {
-    std::vector<kv::Routine> phases;
+void GamemodeManager::EscapeRunCycle(int, std::vector<kv::Routine>& phases) {
     phases.push_back(PursuitEnumerator());
-    return phases;
 }
 
 kv::Routine GamemodeManager::GenerationScenarioNormal() {

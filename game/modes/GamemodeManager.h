@@ -91,11 +91,12 @@ class GamemodeManager : public kv::Component {
     // What a scenario resets before each of its phases.
     enum ResetFlags : unsigned { kInverse = 1, kCrane = 2, kOnlyGold = 4 };
     kv::Routine RunCycles(std::string scenario, unsigned resets,
-                          std::vector<kv::Routine> (GamemodeManager::*buildCycle)(int cycle));
-    std::vector<kv::Routine> NormalCycle(int cycle);
-    std::vector<kv::Routine> PursuitRunCycle(int cycle);
-    std::vector<kv::Routine> GoldRunCycle(int cycle);
-    std::vector<kv::Routine> EscapeRunCycle(int cycle);
+                          void (GamemodeManager::*buildCycle)(int cycle, std::vector<kv::Routine>& phases));
+    // Each fills `phases` (empty on entry) with the cycle's phases in order.
+    void NormalCycle(int cycle, std::vector<kv::Routine>& phases);
+    void PursuitRunCycle(int cycle, std::vector<kv::Routine>& phases);
+    void GoldRunCycle(int cycle, std::vector<kv::Routine>& phases);
+    void EscapeRunCycle(int cycle, std::vector<kv::Routine>& phases);
     void ResetSwitches(unsigned resets);
 
     // Waits.

@@ -1,5 +1,6 @@
 #include "game/modes/StarsHardness.h"
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -76,8 +77,14 @@ std::string StarsHardness::MultiplierText() const {
 }
 
 void StarsHardness::ShowMultiplier() {
-    if (kv::SceneObject* t = text.get())
-        if (auto* mesh = t->GetComponent<kv::TextMesh>()) mesh->setText(MultiplierText());
+    kv::SceneObject* t = text.get();
+    auto* mesh = t ? t->GetComponent<kv::TextMesh>() : nullptr;
+    if (!mesh) return;
+    char digits[16];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, PlayerManager::Score::ChestMultiplier()).ptr;
+    line_.assign(prefix).append(digits, end);
+    mesh->setText(line_);
 }
 
 void StarsHardness::SetStarTexture(int k, const kv::Vec2& offset) {
@@ -126,6 +133,7 @@ kv::Routine StarsHardness::Resize(int k) {
 }
 
 void StarsHardness::Start() {
+    line_.reserve(prefix.size() + 16);
     if (attachToInterface) AttachToInterface();
 }
 

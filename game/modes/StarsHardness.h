@@ -56,6 +56,8 @@ class StarsHardness : public SingletonBehaviour<StarsHardness> {
     void ShowMultiplier();
     void SetStarTexture(int k, const kv::Vec2& offset);
     void AttachToInterface();
+
+    std::string line_;  // the multiplier line, written in place
 };
 
 // Registers the "StarsDisplay" template builder with the engine's template library.

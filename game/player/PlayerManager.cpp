@@ -190,6 +190,11 @@ void PlayerManager::Awake() {
 void PlayerManager::Start() {
     GameSettings::speed() = 0;
     GameSettings::score() = 0;
+    // What play would otherwise do for the first time mid-run: name new profile keys, find the
+    // rumble device (SDL's probe allocates), take room for the milestone line.
+    GameSettings::PrepareLevelKeys();
+    if (GameSettings::vibration()) kv::Vibration::available();
+    milestoneText_.reserve(64);
 
     kv::SceneObject* chosen = nullptr;
     if (CarPrefabsContainer* cars = CarPrefabsContainer::instance()) {
@@ -316,8 +321,10 @@ void PlayerManager::SpeedMilestones() {
         if (m.s != s) continue;
         // The text is put together only when the line changes: the speed can sit on a milestone
         // for many frames.
-        if (Allerts* a = AllertsOf(allerter); a && !a->showsSpeed(Speed))
-            a->speedAllert(Speed, " " + GameSettings::UnitString() + m.text);
+        if (Allerts* a = AllertsOf(allerter); a && !a->showsSpeed(Speed)) {
+            milestoneText_.assign(" ").append(GameSettings::UnitString()).append(m.text);
+            a->speedAllert(Speed, milestoneText_);
+        }
         if (Score::Multiplier >= m.chest && first_star) return;
         Score::Multiplier = m.chest;
         StartCoroutine(ShowChestMultiplierLater());

@@ -7,6 +7,8 @@
 // whenever the car is 210 units past the oldest one.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "game/util/SingletonBehaviour.h"
@@ -120,4 +122,5 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     bool saved_ = false;
     bool finishing_ = false;
     bool careerSucceeded_ = false;
+    std::string milestoneText_;  // the milestone line's tail, kept: a milestone allocates nothing
 };

@@ -655,6 +655,12 @@ void GameSettings::ShowAdverts(bool value) {
     if (IsPaidUser()) Store().SetInt("advertsonoff", value ? 1 : 0);
 }
 
+void GameSettings::PrepareLevelKeys() {
+    P();
+    for (const char* key : {"ledstarall", "planeDefeatNumber2"})
+        if (!Store().HasKey(key)) Store().SetInt(key, 0);
+}
+
 int GameSettings::planeDefeatNumber() {
     P();
     return Store().GetInt("planeDefeatNumber2", 0);

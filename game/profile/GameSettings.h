@@ -41,6 +41,9 @@ class GameSettings {
     static constexpr int GoldMultiplierAbility = 3;
 
     // Currencies and consumables. Getters of cash and counts never return less than 0.
+    // Writes the keys a level may write for the first time in play (the best stars, the planes
+    // defeated) with their defaults when missing, so that write adds no entry mid-run.
+    static void PrepareLevelKeys();
     static int Cash();
     static void Cash(int value);
     // Adds (or with a negative amount takes) cash without overflowing: the result stays in [0, INT_MAX].

@@ -1,5 +1,7 @@
 #include "game/ui/Allerts.h"
 
+#include <charconv>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/modes/Achievements.h"
@@ -31,11 +33,19 @@ void Allerts::ChestMultiplier() {
     if (priority <= 1) Show("Chests value x" + std::to_string(PlayerManager::Score::ChestMultiplier()), 1);
 }
 
-void Allerts::speedAllert(float speed, const std::string& extra) {
+void Allerts::speedAllert(float speed, std::string_view extra) {
     int shown = int(GameSettings::returnSpeedInUnits(speed));
     if (shown == lastVelocity) return;
     lastVelocity = shown;
-    if (priority <= 1) Show(std::to_string(shown) + extra, 1);
+    if (priority <= 1) {
+        // Written into the line's own text, which has room for the longest milestone.
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, shown).ptr;
+        _allert.assign(digits, end);
+        _allert += extra;
+        priority = 1;
+        currentTime = ShowSeconds;
+    }
     // The value the line shows, in the player's unit, is what the speed achievements compare.
     Achievements::SpeedShown(shown);
 }
@@ -50,6 +60,7 @@ void Allerts::ClearAll() {
 
 void Allerts::OnEnable() {
     start_position = transform().localPosition();
+    if (_allert.capacity() < 64) _allert.reserve(64);
     if (PlayerManager* pm = PlayerManager::instance()) pm->allerter = &gameObject();
 }
 

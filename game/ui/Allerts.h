@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -35,7 +36,7 @@ class Allerts : public kv::Component {
     void nitroAllert();
     void goldAllert();
     void customizeAllert(const std::string& message, int p);
-    void speedAllert(float speed, const std::string& extra);
+    void speedAllert(float speed, std::string_view extra);
     // True when speedAllert(speed, ...) would change nothing (the line already shows that value).
     bool showsSpeed(float speed) const;
     void ChestMultiplier();

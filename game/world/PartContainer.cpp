@@ -62,6 +62,11 @@ kv::SceneObject* PartContainer::GetFree(const kv::Vec3& position, bool active) {
         }
         part = source->engine().Instantiate(source, position, source->transform().rotation());
         ++copiesMade;
+        // Both lists get room for the whole pool now, in the frame that grows it anyway: giving a
+        // segment back later then allocates nothing.
+        const size_t pool = partsInUse.size() + partsDischarged.size() + 1;
+        partsInUse.reserve(pool);
+        partsDischarged.reserve(pool);
         if (PartParametrs* p = part->GetComponent<PartParametrs>()) {
             p->setId(id);
             // The copy's nodes have placed nothing yet: the chests belong to the original's nodes.
