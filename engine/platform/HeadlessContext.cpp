@@ -122,17 +122,7 @@ bool HeadlessContext::Create(int width, int height) {
 }
 
 bool HeadlessContext::CreateTarget() {
-    gl::GenFramebuffers(1, &fbo_);
-    gl::GenRenderbuffers(1, &color_);
-    gl::GenRenderbuffers(1, &depth_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, color_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
+    GLenum status = gl::MakeColorDepthTarget(width_, height_, fbo_, color_, depth_);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Warning("HeadlessContext", "offscreen framebuffer incomplete: status " + std::to_string(status));
         return false;

@@ -32,4 +32,18 @@ bool Loaded() {
     return loaded;
 }
 
+GLenum MakeColorDepthTarget(int width, int height, GLuint& fbo, GLuint& color, GLuint& depth) {
+    GenFramebuffers(1, &fbo);
+    GenRenderbuffers(1, &color);
+    GenRenderbuffers(1, &depth);
+    BindRenderbuffer(GL_RENDERBUFFER, color);
+    RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    BindRenderbuffer(GL_RENDERBUFFER, depth);
+    RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return CheckFramebufferStatus(GL_FRAMEBUFFER);
+}
+
 }  // namespace kv::gl

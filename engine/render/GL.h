@@ -93,4 +93,8 @@ using ProcLoader = void* (*)(const char* name, void* user);
 bool Load(ProcLoader loader, void* user);
 bool Loaded();
 
+// A framebuffer with an RGBA8 colour and a 24/8 depth-stencil renderbuffer of the given size,
+// left bound. Returns the framebuffer's status (GL_FRAMEBUFFER_COMPLETE when it can be drawn to).
+GLenum MakeColorDepthTarget(int width, int height, GLuint& fbo, GLuint& color, GLuint& depth);
+
 }  // namespace kv::gl

@@ -459,17 +459,8 @@ bool GlRenderer::SceneTarget(int windowW, int windowH) {
     DropSceneTarget();
     sceneW_ = w;
     sceneH_ = h;
-    gl::GenFramebuffers(1, &sceneFbo_);
-    gl::GenRenderbuffers(1, &sceneColor_);
-    gl::GenRenderbuffers(1, &sceneDepth_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete =
+        gl::MakeColorDepthTarget(w, h, sceneFbo_, sceneColor_, sceneDepth_) == GL_FRAMEBUFFER_COMPLETE;
     gl::BindFramebuffer(GL_FRAMEBUFFER, ctx_.framebuffer());
     if (!complete) {
         // Drawn at full size instead; said once per size, not every frame.
