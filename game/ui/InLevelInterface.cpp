@@ -742,14 +742,7 @@ kv::SceneObject* Build(kv::Engine& engine) {
     root->transform().setLocalPosition(kRootPosition);
 
     SceneObject* camObj = b.Node(root, "InterfaceCamera", {0, 0, -10});
-    auto* cam = camObj->AddComponent<kv::Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = ViewHalfHeight;
-    cam->nearClipPlane = 0.1f;
-    cam->farClipPlane = 40;
-    cam->clearFlags = kv::CameraClearFlags::Depth;
-    cam->depth = 10;
-    cam->cullingMask = 1u << TouchLayer;
+    kv::Camera* cam = AddInterfaceCamera(camObj, ViewHalfHeight, TouchLayer);
     camObj->AddComponent<MirvakInputManager>();
     b.camera_ = cam;
 

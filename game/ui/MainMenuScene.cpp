@@ -785,14 +785,7 @@ SceneObject* Build(kv::Engine& e) {
     ui->transform().setLocalPosition(kInterfacePosition);
     Kit k(e);
     SceneObject* camObj = k.Node(ui, "InterfaceCamera", {0, 0, -10});
-    auto* uiCam = camObj->AddComponent<kv::Camera>();
-    uiCam->orthographic = true;
-    uiCam->orthographicSize = kHalfHeight;
-    uiCam->nearClipPlane = 0.1f;
-    uiCam->farClipPlane = 40;
-    uiCam->clearFlags = kv::CameraClearFlags::Depth;
-    uiCam->depth = 10;
-    uiCam->cullingMask = 1u << TouchLayer;
+    kv::Camera* uiCam = AddInterfaceCamera(camObj, kHalfHeight, TouchLayer);
     camObj->AddComponent<MirvakInputManager>();
     k.view = uiCam;
     ui->AddComponent<_Menu_LeveL_EventDispatcher>();

@@ -178,3 +178,15 @@ void Warnings::Update() {
     if (kv::SceneObject* g = lowGasWarning.get()) g->SetActive(lowGas);
     if (kv::SceneObject* h = healthWarning.get()) h->SetActive(!lowGas && InLevelRunState::Damage() > 0.4f);
 }
+
+kv::Camera* AddInterfaceCamera(kv::SceneObject* o, float halfHeight, int layer) {
+    auto* cam = o->AddComponent<kv::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = halfHeight;
+    cam->nearClipPlane = 0.1f;
+    cam->farClipPlane = 40;
+    cam->clearFlags = kv::CameraClearFlags::Depth;
+    cam->depth = 10;
+    cam->cullingMask = 1u << layer;
+    return cam;
+}

@@ -21,6 +21,10 @@
 #include "game/player/MenuButton.h"
 #include "game/util/SingletonBehaviour.h"
 
+// The orthographic camera an interface draws and takes touches through: half `halfHeight` tall,
+// clearing depth only, over the world cameras, seeing `layer` alone.
+kv::Camera* AddInterfaceCamera(kv::SceneObject* o, float halfHeight, int layer);
+
 class VisibleControler : public kv::Component {
     KV_COMPONENT(VisibleControler)
   public:
