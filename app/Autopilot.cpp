@@ -401,14 +401,13 @@ void Autopilot::AddHazards(const kv::Vec3& carPos, std::array<float, 4>& clear, 
                     o && o->activeInHierarchy() && o->transform().position().y < 3)
                     add(o->transform().position(), false);
         }
-    kv::Engine* e = kv::Engine::CurrentOrNull();
-    if (!e) return;
-    for (LaneVehicle* v : e->FindObjectsOfType<LaneVehicle>()) add(v->transform().position(), true);
+    if (!kv::Engine::CurrentOrNull()) return;
+    LaneVehicle::ForEachActive([&](LaneVehicle* v) { add(v->transform().position(), true); });
     // The gold-run truck wanders: the lane it is heading for is taken as well.
-    for (GoldRunTruck* t : e->FindObjectsOfType<GoldRunTruck>()) {
+    GoldRunTruck::ForEachActive([&](GoldRunTruck* t) {
         kv::Vec3 p = t->transform().position();
         add(p, true);
         p.x = CarMovement::TrackToX(t->currentTrack);
         add(p, true);
-    }
+    });
 }

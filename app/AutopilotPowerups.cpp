@@ -25,10 +25,9 @@ bool IsDamage(ChestType t) {
            t == ChestType::explosive;
 }
 
-SpecialItemInGameplay* ButtonOf(kv::Engine& engine, SpecialItemInGameplayType type) {
-    for (SpecialItemInGameplay* b : engine.FindObjectsOfType<SpecialItemInGameplay>())
-        if (b->type == type) return b;
-    return nullptr;
+// The HUD has one button of each type.
+SpecialItemInGameplay* ButtonOf(SpecialItemInGameplayType type) {
+    return SpecialItemInGameplay::FirstActive([type](SpecialItemInGameplay* b) { return b->type == type; });
 }
 }  // namespace
 
@@ -50,11 +49,11 @@ void UsePowerupsWhenTheyHelp(kv::Engine& engine) {
             threat = p.z > at.z && p.z - at.z < kChestWarning && std::fabs(p.x - at.x) < 1.6f;
         }
         if (threat)
-            if (SpecialItemInGameplay* b = ButtonOf(engine, SpecialItemInGameplayType::SHIELD))
+            if (SpecialItemInGameplay* b = ButtonOf(SpecialItemInGameplayType::SHIELD))
                 AutopilotTap(engine, b);
     }
 
-    SpecialItemInGameplay* phantom = ButtonOf(engine, SpecialItemInGameplayType::PHANTOM);
+    SpecialItemInGameplay* phantom = ButtonOf(SpecialItemInGameplayType::PHANTOM);
     kv::SceneObject* face = phantom ? phantom->enabled.get() : nullptr;
     if (!face || !face->activeInHierarchy() || phantom->phantomOn) return;
     MobManager* mm = MobManager::instance();

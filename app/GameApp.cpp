@@ -259,6 +259,9 @@ bool GameApp::Start(int& status) {
         engine.AddModule(std::make_unique<kv::RenderModule>());
     }
     if (!m.window) kv::Screen::SetSize(o.width, o.height);  // nothing else sizes the screen headless
+    // No game code reads what the cameras see, so a run that draws nothing need not work it out.
+    if (auto* render = engine.GetModule<kv::RenderModule>(); !render->isDrawing())
+        render->nullBackendCulls = false;
     {
         float scale = o.renderScale;
         if (scale < 0) scale = o.screenshot.empty() ? RenderScaleSetting::Load() : 1.f;

@@ -5,10 +5,12 @@
 // objects through Handle<SceneObject> (or a raw pointer you do not keep past the frame).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +21,34 @@ namespace kv {
 
 class Engine;
 class Scene;
+
+namespace detail {
+// A component as a T, or null: dynamic_cast, but quicker to say no. dynamic_cast answers "no" by
+// walking the component's class chain and comparing type names, and lookups (GetComponent in a
+// loop, FindObjectsOfType) mostly ask about components that are not what they look for. That
+// answer never changes for a pair of classes, so each thread keeps a small table per sought
+// class of the component classes known not to be one (a slot lost to another class only costs
+// the cast again).
+template <class T>
+struct NotA {
+    static constexpr unsigned kSlots = 32;
+    static inline thread_local const std::type_info* slot[kSlots] = {};
+    static unsigned SlotOf(const std::type_info* t) {
+        return unsigned((uint64_t(uintptr_t(t)) * 0x9E3779B97F4A7C15ull) >> 59);  // top 5 bits
+    }
+};
+template <class T>
+T* ComponentAs(Component* c) {
+    const std::type_info* dyn = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, T>)
+        if (dyn == &typeid(T)) return static_cast<T*>(c);
+    const std::type_info*& known = NotA<T>::slot[NotA<T>::SlotOf(dyn)];
+    if (known == dyn) return nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (!t) known = dyn;
+    return t;
+}
+}  // namespace detail
 
 class SceneObject : public Object {
   public:
@@ -44,6 +74,8 @@ class SceneObject : public Object {
     bool isTemplate() const { return isTemplate_; }
     // True once Destroy was requested for this object or an ancestor.
     bool isDestroying() const;
+    // True once Destroy was requested for this object itself.
+    bool destroyRequested() const { return destroyRequested_; }
 
     // Adds a component; if the object is active (and not being built), its creation and
     // enable callbacks run before this returns.
@@ -61,13 +93,13 @@ class SceneObject : public Object {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->destroyRequested_) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->destroyRequested_) out.push_back(t);
     }
     // Depth-first over this object and its descendants; inactive ones only when asked.
     template <class T>

@@ -12,6 +12,7 @@ void Transform::MarkDirty() {
         // Children of a dirty transform are dirty already unless one was read since; mark anyway.
     }
     dirty_ = true;
+    rotDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -47,7 +48,13 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRot_ : localRot_;
+    if (!parent_) return localRot_;
+    // Kept like the matrix: the same product, worked out again only after a change up the chain.
+    if (rotDirty_) {
+        worldRot_ = parent_->rotation() * localRot_;
+        rotDirty_ = false;
+    }
+    return worldRot_;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -91,7 +91,9 @@ class Transform {
     Quat localRot_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1.f};
+    mutable Quat worldRot_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    mutable bool rotDirty_ = true;
 };
 
 }  // namespace kv

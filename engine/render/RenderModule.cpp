@@ -56,9 +56,11 @@ void RenderModule::DrawFrame() {
         // The null backend draws nothing but answers the same visibility questions.
         for (Camera* c : Camera::allCameras()) {
             ++stats_.cameras;
+            if (!nullBackendCulls) continue;
             seen_.clear();  // keeps its storage: a frame allocates nothing
             CollectVisible(*c, seen_);
         }
+        if (!nullBackendCulls) return;
     }
     int visible = 0;
     for (Renderer* r : Renderer::allEnabled()) visible += r->isVisible();

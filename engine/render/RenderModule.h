@@ -58,6 +58,11 @@ class RenderModule : public EngineModule {
     void Finish();
     // Present the frame after drawing (swap a window's buffers). On by default.
     bool presentEachFrame = true;
+    // The null backend works out what every camera sees (Renderer::isVisible and
+    // stats().visibleRenderers) as a drawing backend does. A run where nothing reads that can turn
+    // it off and skip the culling, the dearest part of a headless frame. Drawing backends cull
+    // regardless: they need it to draw.
+    bool nullBackendCulls = true;
 
     // The last drawn frame, RGBA, rows from the top. Empty for the null backend.
     std::vector<uint8_t> ReadPixels(int& width, int& height) const;

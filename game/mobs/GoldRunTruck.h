@@ -6,17 +6,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/util/LiveList.h"
 
 namespace kv {
 class Rigidbody;
 }
 
-class GoldRunTruck : public kv::Component {
+class GoldRunTruck : public kv::Component, public LiveList<GoldRunTruck> {
     KV_COMPONENT(GoldRunTruck)
   public:
     GoldRunTruck() = default;
     GoldRunTruck(const GoldRunTruck& o)
-        : kv::Component(o), currentTrack(o.currentTrack), interval(o.interval), _velocity(o._velocity) {}
+        : kv::Component(o),
+          LiveList<GoldRunTruck>(o),
+          currentTrack(o.currentTrack),
+          interval(o.interval),
+          _velocity(o._velocity) {}
 
     int currentTrack = 2;
     float interval = 2;

@@ -9,12 +9,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/util/LiveList.h"
 
 namespace kv {
 class Rigidbody;
 }
 
-class LaneVehicle : public kv::Component {
+class LaneVehicle : public kv::Component, public LiveList<LaneVehicle> {
   public:
     int currentTrack = 2;
     float _velocity = 50;
@@ -48,6 +49,7 @@ class LaneVehicle : public kv::Component {
     LaneVehicle() = default;
     LaneVehicle(const LaneVehicle& o)
         : kv::Component(o),
+          LiveList<LaneVehicle>(o),
           currentTrack(o.currentTrack),
           _velocity(o._velocity),
           speedMultipler(o.speedMultipler),

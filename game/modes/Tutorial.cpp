@@ -19,11 +19,8 @@ int& Tutorial::StartedThisSession() {
 }
 
 Tutorial* Tutorial::Current() {
-    kv::Engine* e = kv::Engine::CurrentOrNull();
-    if (!e) return nullptr;
-    for (Tutorial* t : e->FindObjectsOfType<Tutorial>())
-        if (t->running()) return t;
-    return nullptr;
+    if (!kv::Engine::CurrentOrNull()) return nullptr;
+    return FirstActive([](Tutorial* t) { return t->running(); });
 }
 
 std::string Tutorial::StepText(int step, bool swipe) {

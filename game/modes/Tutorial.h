@@ -19,8 +19,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/TextMesh.h"
+#include "game/util/LiveList.h"
 
-class Tutorial : public kv::Component {
+class Tutorial : public kv::Component, public LiveList<Tutorial> {
     KV_COMPONENT(Tutorial)
   public:
     static constexpr const char* StartsKey = "tutorial1";

@@ -16,12 +16,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/TextMesh.h"
 #include "game/player/MenuButton.h"
+#include "game/util/LiveList.h"
 
 class Parametrs;
 
 enum class SpecialItemInGameplayType { PHANTOM = 0, SHIELD = 1 };
 
-class SpecialItemInGameplay : public MenuButton {
+class SpecialItemInGameplay : public MenuButton, public LiveList<SpecialItemInGameplay> {
     KV_COMPONENT(SpecialItemInGameplay)
   public:
     kv::Handle<kv::SceneObject> disabled;

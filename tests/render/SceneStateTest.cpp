@@ -92,6 +92,13 @@ TEST_F(NullStage, NullBackendMarksWhatACameraSees) {
     ahead->gameObject().SetActive(false);
     stage.engine.Tick(0.02f);
     EXPECT_FALSE(ahead->isVisible());
+    // A run that reads no visibility can switch the culling off: nothing is marked then.
+    ahead->gameObject().SetActive(true);
+    stage.render->nullBackendCulls = false;
+    stage.engine.Tick(0.02f);
+    EXPECT_FALSE(ahead->isVisible());
+    EXPECT_EQ(stage.render->stats().visibleRenderers, 0);
+    EXPECT_EQ(stage.render->stats().cameras, 1);
 }
 
 void ExpectOutwardWinding(const Mesh& m, const std::string& what) {
