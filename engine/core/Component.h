@@ -68,9 +68,11 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base class's per-frame callbacks mark the component when they first run, and the frame
+    // loop calls them no more: a class that does not override one costs the loop nothing.
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -113,6 +115,9 @@ class Component : public Object {
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool queuedForStart_ = false;
     bool destroyRequested_ = false;
+    bool noFixedUpdate_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 }  // namespace kv

@@ -801,7 +801,8 @@ void Engine::FixedStep() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroyRequested_ && !c->owner_->destroyRequested_)
+        if (c && !c->noFixedUpdate_ && c->started_ && c->enabledCalled_ && !c->destroyRequested_ &&
+            !c->owner_->destroyRequested_)
             c->FixedUpdate();
     }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FixedStep(clock_.fixedDeltaTime);
@@ -834,7 +835,8 @@ void Engine::Tick(float realStep) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroyRequested_ && !c->owner_->destroyRequested_)
+        if (c && !c->noUpdate_ && c->started_ && c->enabledCalled_ && !c->destroyRequested_ &&
+            !c->owner_->destroyRequested_)
             c->Update();
     }
     // Invokes due.
@@ -856,7 +858,8 @@ void Engine::Tick(float realStep) {
     n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroyRequested_ && !c->owner_->destroyRequested_)
+        if (c && !c->noLateUpdate_ && c->started_ && c->enabledCalled_ && !c->destroyRequested_ &&
+            !c->owner_->destroyRequested_)
             c->LateUpdate();
     }
 
