@@ -244,6 +244,8 @@ SceneObject* Engine::CreateTemplate(std::string name) {
 void Engine::ComponentAttached(Component* c) {
     if (c->owner_->isTemplate_) return;
     components_.push_back(c);
+    // The run list takes room when the component list does, in a frame that makes components.
+    if (runList_.capacity() < components_.capacity()) runList_.reserve(components_.capacity());
 }
 
 void Engine::ActivateComponent(Component* c) {
@@ -255,6 +257,7 @@ void Engine::ActivateComponent(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_ && o->activeInHierarchy() && !c->destroyRequested_) {
         c->enabledCalled_ = true;
+        runListStale_ = true;
         c->OnEnable();
         if (!c->started_ && !c->queuedForStart_) {
             c->queuedForStart_ = true;
@@ -266,6 +269,7 @@ void Engine::ActivateComponent(Component* c) {
 void Engine::DeactivateComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    runListStale_ = true;
     c->OnDisable();
 }
 
@@ -384,12 +388,14 @@ void Engine::Destroy(SceneObject* obj, float delay) {
     }
     if (obj->destroyRequested_) return;
     obj->destroyRequested_ = true;
+    runListStale_ = true;
     impl_->destroyQueue.emplace_back(obj);
 }
 
 void Engine::Destroy(Component* c) {
     if (!c || c->destroyRequested_) return;
     c->destroyRequested_ = true;
+    runListStale_ = true;
     impl_->componentDestroyQueue.emplace_back(c);
 }
 
@@ -427,6 +433,7 @@ void Engine::DestroyNow(SceneObject* root) {
     all.clear();
     CollectSubtree(root, all);
     for (SceneObject* o : all) o->destroyRequested_ = true;
+    runListStale_ = true;
     // Disable callbacks for what was enabled, then destruction callbacks.
     for (SceneObject* o : all)
         for (auto& c : o->components_) DeactivateComponent(c.get());
@@ -449,6 +456,7 @@ void Engine::DestroyNow(SceneObject* root) {
         for (auto& c : o->components_) {
             auto ci = std::find(components_.begin(), components_.end(), c.get());
             if (ci != components_.end()) *ci = nullptr;
+            runListStale_ = true;
             auto si = std::find(startQueue_.begin(), startQueue_.end(), c.get());
             if (si != startQueue_.end()) *si = nullptr;
         }
@@ -790,21 +798,50 @@ void Engine::RunStarts() {
             c->queuedForStart_ = false;
             if (c->started_ || c->destroyRequested_ || !c->enabledCalled_) continue;
             c->started_ = true;
+            runListStale_ = true;
             c->Start();
         }
+    }
+}
+
+void Engine::RebuildRunList() {
+    runList_.clear();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const Component* c = components_[i];
+        if (c && c->started_ && c->enabledCalled_ && !c->destroyRequested_ && !c->owner_->destroyRequested_)
+            runList_.push_back(uint32_t(i));
+    }
+    runListStale_ = false;
+}
+
+void Engine::RunPass(void (Component::*callback)(), bool Component::*notOverridden) {
+    // Components added during the pass wait for the next one.
+    const size_t n = components_.size();
+    auto canRun = [&](const Component* c) {
+        return c && !(c->*notOverridden) && c->started_ && c->enabledCalled_ && !c->destroyRequested_ &&
+               !c->owner_->destroyRequested_;
+    };
+    if (runListStale_) RebuildRunList();
+    size_t next = 0;  // the first index of components_ not yet looked at
+    for (size_t k = 0; k < runList_.size() && !runListStale_; ++k) {
+        const size_t i = runList_[k];
+        next = i + 1;
+        Component* c = components_[i];
+        if (canRun(c)) (c->*callback)();
+    }
+    if (!runListStale_) return;
+    // A callback changed what can run (enabled, started or destroyed something): the rest of the
+    // pass looks at every component, as the list may have left out one that can run now.
+    for (size_t i = next; i < n; ++i) {
+        Component* c = components_[i];
+        if (canRun(c)) (c->*callback)();
     }
 }
 
 void Engine::FixedStep() {
     clock_.inFixedStep = true;
     clock_.fixedTime += clock_.fixedDeltaTime;
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->noFixedUpdate_ && c->started_ && c->enabledCalled_ && !c->destroyRequested_ &&
-            !c->owner_->destroyRequested_)
-            c->FixedUpdate();
-    }
+    RunPass(&Component::FixedUpdate, &Component::noFixedUpdate_);
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->FixedStep(clock_.fixedDeltaTime);
     ++clock_.fixedStepCount;
     ResumeRoutines(int(WaitKind::FixedUpdate));
@@ -832,13 +869,7 @@ void Engine::Tick(float realStep) {
         FixedStep();
     }
 
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->noUpdate_ && c->started_ && c->enabledCalled_ && !c->destroyRequested_ &&
-            !c->owner_->destroyRequested_)
-            c->Update();
-    }
+    RunPass(&Component::Update, &Component::noUpdate_);
     // Invokes due.
     for (size_t i = 0; i < impl_->invokes.size(); ++i) {
         InvokeEntry& e = impl_->invokes[i];
@@ -855,13 +886,7 @@ void Engine::Tick(float realStep) {
     ResumeRoutines(int(WaitKind::ScaledSeconds));
     ResumeRoutines(int(WaitKind::RealSeconds));
 
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->noLateUpdate_ && c->started_ && c->enabledCalled_ && !c->destroyRequested_ &&
-            !c->owner_->destroyRequested_)
-            c->LateUpdate();
-    }
+    RunPass(&Component::LateUpdate, &Component::noLateUpdate_);
 
     for (auto& m : moduleOrder_) m->Render();
     ResumeRoutines(int(WaitKind::EndOfFrame));
@@ -896,6 +921,7 @@ void Engine::ApplyDestroys() {
             }
             auto ci = std::find(components_.begin(), components_.end(), c);
             if (ci != components_.end()) *ci = nullptr;
+            runListStale_ = true;
             auto si = std::find(startQueue_.begin(), startQueue_.end(), c);
             if (si != startQueue_.end()) *si = nullptr;
             std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -908,6 +934,7 @@ void Engine::ApplyDestroys() {
         objs.clear();
     }
     std::erase(components_, nullptr);
+    runListStale_ = true;
     std::erase(startQueue_, nullptr);
 }
 

@@ -197,12 +197,20 @@ class Engine {
     void FinishBuiltObjects(size_t firstObject);
     SceneBuilder Resolve(std::string_view name) const;
     void ResumeRoutines(int kind);
+    // One pass of a per-frame callback over the components, in update order.
+    void RunPass(void (Component::*callback)(), bool Component::*notOverridden);
+    void RebuildRunList();
 
     Clock clock_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // update order
+    // Indices into components_ of those that could run callbacks when last looked at (started,
+    // enabled, not being destroyed), so that a pass need not touch every pooled or template
+    // component. Any change to those states marks it stale.
+    std::vector<uint32_t> runList_;
+    bool runListStale_ = true;
     std::vector<Component*> startQueue_;
     std::vector<Component*> startScratch_;
     std::unordered_map<std::type_index, EngineModule*> modules_;

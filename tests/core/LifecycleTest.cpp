@@ -97,6 +97,35 @@ TEST_F(LifecycleTest, DeactivationRunsDisableAtOnceAndSkipsUpdates) {
     EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable", "c.OnEnable"}));
 }
 
+// What one component's Update switches on or off takes effect for the rest of the same pass, in
+// update order, whatever the loop remembers of who can run.
+TEST_F(LifecycleTest, UpdateSwitchingOthersOnOrOffActsWithinTheSamePass) {
+    Probe* a = Make("a");
+    Probe* b = Make("b");
+    Probe* c = Make("c");
+    Probe* d = Make("d");
+    engine.Tick(0.01f);
+    c->set_enabled(false);
+    engine.Tick(0.01f);  // settled: c stays out
+    a->onUpdate = [&](Probe&) {
+        c->set_enabled(true);
+        b->set_enabled(false);
+    };
+    log.clear();
+    engine.Tick(0.01f);
+    auto updates = [&] {
+        std::vector<std::string> u;
+        for (const std::string& e : log)
+            if (e.size() > 7 && e.compare(e.size() - 7, 7, ".Update") == 0) u.push_back(e);
+        return u;
+    };
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
+    a->onUpdate = [&](Probe&) { engine.Destroy(&d->gameObject()); };
+    log.clear();
+    engine.Tick(0.01f);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "c.Update"}));
+}
+
 TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtEndOfFrameAndHandlesReadAbsent) {
     Probe* a = Make("a");
     Probe* b = Make("b");
