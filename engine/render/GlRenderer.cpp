@@ -652,6 +652,7 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
             if (d.kind == 2) s += " overlay";
             if (d.material->blendMode() != BlendMode::Opaque) s += " blended";
             if (n > 1) s += " x" + std::to_string(n);
+            if (d.mesh) s += ", " + std::to_string(d.mesh->triangles.size() / 3 * n) + " triangles";
             return s;
         };
         if (j - i >= kMinInstances) {
