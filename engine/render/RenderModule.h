@@ -66,7 +66,7 @@ class RenderModule : public EngineModule {
 
     const RenderStats& stats() const { return stats_; }
 
-    // The 3D scene's render scale (see RenderScale.h). A fixed scale in [0.5, 1], or the automatic
+    // The 3D scene's render scale (see RenderScale.h). A fixed scale in [0.35, 1], or the automatic
     // mode (0), which starts at full size and follows the time between presented frames.
     void setRenderScaleMode(float fixedOrZeroForAuto);
     bool renderScaleIsAuto() const { return autoScale_; }
