@@ -57,6 +57,7 @@ struct Collider::Native {
     Vec3 dims{0};
     Vec3 scale{1};
     int direction = 1;
+    ColliderShape kind = ColliderShape::Box;
     float volume = 0;
     Vec3 centreInBodyObject{0};  // the collider's centre in the body object's frame
 };
