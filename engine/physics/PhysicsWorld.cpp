@@ -94,7 +94,7 @@ void ReadShape(const Collider& c, Vec3& dims, int& direction) {
 // a step (the step's sync and the first query's), so this reads the fields directly.
 bool SameSettings(const Collider::Native& c) {
     const Collider& col = *c.owner;
-    int layer = col.gameObject().layer;
+    int layer = c.sceneObject->layer;
     if (layer < 0 || layer >= 32) layer = 0;  // out of range: reported when homed
     if (layer != c.layer || col.isTrigger != c.trigger || col.center != c.center) return false;
     switch (c.kind) {
@@ -723,16 +723,16 @@ void World::PollBody(Rigidbody::Native* b, float /*dt*/) {
 void World::Sync() {
     // Most colliders and bodies are as they were: those are told apart here without a call.
     for (Collider::Native* c : colliders)
-        if (c->homed && (!SameSettings(*c) || c->owner->gameObject().transform().hasChanged)) PollCollider(c);
+        if (c->homed && (!SameSettings(*c) || c->sceneObject->transform().hasChanged)) PollCollider(c);
     if (membershipDirty || refilterAll) SyncMembership();
     for (Rigidbody::Native* b : bodies) {
         if (!SettingsHold(*b)) ApplySettings(b, false);
         if (b->massDirty || b->filterDirty) RebuildBody(b);
     }
     for (Rigidbody::Native* b : bodies)
-        if (b->owner->gameObject().transform().hasChanged) PollBody(b, 0);
-    for (Rigidbody::Native* b : bodies) b->owner->gameObject().transform().hasChanged = false;
-    for (Collider::Native* c : colliders) c->owner->gameObject().transform().hasChanged = false;
+        if (b->sceneObject->transform().hasChanged) PollBody(b, 0);
+    for (Rigidbody::Native* b : bodies) b->sceneObject->transform().hasChanged = false;
+    for (Collider::Native* c : colliders) c->sceneObject->transform().hasChanged = false;
 }
 
 void World::SyncForQuery() {
@@ -865,8 +865,8 @@ void World::Writeback() {
         Transform& t = b->owner->gameObject().transform();
         t.SetPositionAndRotation(p, q);
         t.hasChanged = false;
-        for (Collider::Native* c : b->solids) c->owner->gameObject().transform().hasChanged = false;
-        for (Collider::Native* c : b->triggers) c->owner->gameObject().transform().hasChanged = false;
+        for (Collider::Native* c : b->solids) c->sceneObject->transform().hasChanged = false;
+        for (Collider::Native* c : b->triggers) c->sceneObject->transform().hasChanged = false;
     }
 }
 
