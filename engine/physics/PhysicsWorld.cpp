@@ -903,12 +903,19 @@ void World::CollectContacts() {
         if (!f0 || !f1) continue;
         bool trigger = f0->trigger || f1->trigger;
         float limit = trigger ? 0.f : kContactSlop;
+        // A trigger's callbacks carry no points: one record per collider pair of a manifold is enough.
+        const Collider::Native *last0 = nullptr, *last1 = nullptr;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& mp = m->getContactPoint(j);
             if (mp.getDistance() > limit) continue;
             Collider::Native* c0 = ColliderAt(f0, mp.m_index0);
             Collider::Native* c1 = ColliderAt(f1, mp.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
+            if (trigger) {
+                if (c0 == last0 && c1 == last1) continue;
+                last0 = c0;
+                last1 = c1;
+            }
             Record r;
             r.a = c0->owner;
             r.b = c1->owner;
