@@ -73,6 +73,10 @@ class RenderModule : public EngineModule {
     // The scale the scene is drawn at now (1 for the null backend's bookkeeping too).
     float renderScale() const;
     RenderScaleController& renderScaleController() { return scaleController_; }
+    // Profiling aid for benches: time every draw on its own (see GlRenderer::SetDrawTiming).
+    // The timings of the last drawn frame as "what: ms" pairs; empty for the null backend.
+    void setDrawTiming(bool on);
+    std::vector<std::pair<std::string, double>> drawTimings() const;
 
   private:
     void UpdateVisibility();
