@@ -845,9 +845,9 @@ void World::Writeback() {
         bool write = b->kinematic ? b->movedThisStep : rb->isActive();
         b->movedThisStep = false;
         if (!write) continue;
-        const btTransform& pose = rb->getWorldTransform();
-        btQuaternion rotation = pose.getRotation();  // one conversion for the check and the write
-        if (!Finite(pose.getOrigin(), rotation) || !std::isfinite(rb->getLinearVelocity().length2()) ||
+        const btTransform& now = rb->getWorldTransform();
+        btQuaternion rotation = now.getRotation();  // one conversion for the check and the write
+        if (!Finite(now.getOrigin(), rotation) || !std::isfinite(rb->getLinearVelocity().length2()) ||
             !std::isfinite(rb->getAngularVelocity().length2())) {
             Log::Error(kWhere, "body '" + b->owner->gameObject().name +
                                    "' left the finite world (bad force or mass?); put back at rest");
@@ -861,7 +861,7 @@ void World::Writeback() {
             continue;
         }
         Quat q = glm::normalize(FromBt(rotation));
-        Vec3 p = FromBt(pose.getOrigin()) - q * b->com;  // as ObjectPoseOf
+        Vec3 p = FromBt(now.getOrigin()) - q * b->com;  // as ObjectPoseOf
         Transform& t = b->owner->gameObject().transform();
         t.SetPositionAndRotation(p, q);
         t.hasChanged = false;
