@@ -261,8 +261,9 @@ struct BareWorld {
         // The runtime's pairs: trigger volumes overlap any body, kinematic ones too; kinematic and
         // static objects never pair with each other. Bullet's default groups would leave the
         // traffic's trigger overlaps out.
-        constexpr int kKinematic = btBroadphaseProxy::KinematicFilter, kStatic = btBroadphaseProxy::StaticFilter,
-                      kSensor = btBroadphaseProxy::SensorTrigger, kAll = btBroadphaseProxy::AllFilter;
+        constexpr int kKinematic = btBroadphaseProxy::KinematicFilter,
+                      kStatic = btBroadphaseProxy::StaticFilter, kSensor = btBroadphaseProxy::SensorTrigger,
+                      kAll = btBroadphaseProxy::AllFilter;
         auto* truck = Shape<btBoxShape>(btVector3(1, 1, 3));
         for (auto& v : layout.vehicles) {
             btRigidBody* b = Body(0, truck, btVector3(v.x, 1, v.z));
