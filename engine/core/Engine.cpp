@@ -376,6 +376,17 @@ SceneObject* Engine::Instantiate(const SceneObject* original, Transform* parent)
     return Instantiate(original, p, r, parent);
 }
 
+SceneObject* Engine::InstantiateInactive(const SceneObject* original, const Vec3& position,
+                                         const Quat& rotation, Transform* parent) {
+    // Inside an outer build the copy's creation callbacks wait for EndBuild, by which time its
+    // root is off: the callbacks then skip the whole inactive tree.
+    BeginBuild();
+    SceneObject* root = Instantiate(original, position, rotation, parent);
+    if (root) root->SetActive(false);
+    EndBuild();
+    return root;
+}
+
 void Engine::Destroy(SceneObject* obj, float delay) {
     if (!obj) return;
     if (delay > 0) {

@@ -235,6 +235,34 @@ void TextMesh::setFont(std::shared_ptr<Font> f) {
     dirty_ = true;
 }
 
+void Font::PrepareAscii() {
+    glyphs_.reserve(256);
+    for (uint32_t cp = 32; cp < 127; ++cp) GetGlyph(cp);
+}
+
+void TextMesh::Prepare() {
+    if (font_) font_->PrepareAscii();
+    if (text_.capacity() < 32) text_.reserve(32);
+    textMesh();
+    // An empty text lays nothing out: it takes the room of a short line all the same.
+    Mesh& m = *mesh_;
+    if (layout_.decoded.capacity() < 32) {
+        layout_.decoded.reserve(32);
+        layout_.glyphs.reserve(32);
+    }
+    if (layout_.lines.capacity() < 4) {
+        layout_.lines.reserve(4);
+        layout_.widths.reserve(4);
+    }
+    if (m.vertices.capacity() < 16 * 4) {
+        m.vertices.reserve(16 * 4);
+        m.uv.reserve(16 * 4);
+        m.normals.reserve(16 * 4);
+        m.colors.reserve(16 * 4);
+        m.triangles.reserve(16 * 6);
+    }
+}
+
 const Mesh& TextMesh::textMesh() const {
     if (dirty_ || !mesh_) Rebuild();
     return *mesh_;

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Vibration.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/TextMesh.h"
 #include "game/analytics/SWRVE_EventsManager.h"
 #include "game/camera/GameplayCameraManager.h"
 #include "game/garage/AttachNeon.h"
@@ -191,10 +192,12 @@ void PlayerManager::Start() {
     GameSettings::speed() = 0;
     GameSettings::score() = 0;
     // What play would otherwise do for the first time mid-run: name new profile keys, find the
-    // rumble device (SDL's probe allocates), take room for the milestone line.
+    // rumble device (SDL's probe allocates), take room for the milestone line, lay out the
+    // level's texts (shown or not) with the font's glyphs.
     GameSettings::PrepareLevelKeys();
     if (GameSettings::vibration()) kv::Vibration::available();
     milestoneText_.reserve(64);
+    for (kv::TextMesh* t : engine().FindObjectsOfType<kv::TextMesh>(true)) t->Prepare();
 
     kv::SceneObject* chosen = nullptr;
     if (CarPrefabsContainer* cars = CarPrefabsContainer::instance()) {
@@ -427,6 +430,12 @@ kv::Routine PlayerManager::DestroyAndCreate() {
     } else if (!carDummyPrefab) {
         kv::Log::Warning("PlayerManager", "no carDummyPrefab: the wreck itself waits for the continue");
     }
+    if (carPrefab && !spareCar_) {
+        kv::SceneObject* spare = engine().InstantiateInactive(
+            carPrefab.get(), kv::Vec3(CarMovement::TrackToX(2), 2, StartZ), kv::Quat(1, 0, 0, 0));
+        if (Parametrs* p = spare ? spare->GetComponent<Parametrs>() : nullptr) p->MakeTooth();
+        spareCar_ = spare;
+    }
 
     _respawn = false;
     Raise(MenuLeveLEventHandlerType::END_GAME_MENU);
@@ -448,8 +457,15 @@ kv::Routine PlayerManager::DestroyAndCreate() {
     if (kv::SceneObject* w = wreckHandle.get()) engine().Destroy(w);
     if (kv::SceneObject* d = dummyHandle.get()) engine().Destroy(d);
     if (!carPrefab) co_return;
-    kv::SceneObject* car =
-        engine().Instantiate(carPrefab.get(), kv::Vec3(CarMovement::TrackToX(2), 2, z), kv::Quat(1, 0, 0, 0));
+    const kv::Vec3 at(CarMovement::TrackToX(2), 2, z);
+    kv::SceneObject* car = spareCar_.get();
+    spareCar_.reset();
+    if (car && !car->isDestroying()) {
+        car->transform().SetPositionAndRotation(at, kv::Quat(1, 0, 0, 0));
+        car->SetActive(true);
+    } else {
+        car = engine().Instantiate(carPrefab.get(), at, kv::Quat(1, 0, 0, 0));
+    }
     player = car;
     SetUpCar(car);
     SetGeneration(true);

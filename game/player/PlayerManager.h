@@ -119,6 +119,9 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
 
     kv::Handle<WorldManager> world_;
     kv::Handle<CarMovement> carMovement_;
+    // The car a continue will drive, copied while the continue window is up and kept inactive
+    // until then (a continue in play then copies nothing).
+    kv::Handle<kv::SceneObject> spareCar_;
     bool saved_ = false;
     bool finishing_ = false;
     bool careerSucceeded_ = false;
