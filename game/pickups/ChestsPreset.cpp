@@ -56,9 +56,10 @@ void AttachChestPreset::Awake() {
         kv::SceneObject* p = engine().InstantiateInactive(tpl, transform().position(), kv::Quat(1, 0, 0, 0));
         if (!p) continue;
         p->transform().SetParent(&transform(), true);
-        if (ChestsPreset* cp = p->GetComponent<ChestsPreset>()) cp->Prepare();
         made_[i] = p;
     }
+    for (const kv::Handle<kv::SceneObject>& h : made_)
+        if (ChestsPreset* cp = h ? h->GetComponent<ChestsPreset>() : nullptr) cp->Prepare();
 }
 
 void AttachChestPreset::OnEnable() {
