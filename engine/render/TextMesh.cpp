@@ -240,26 +240,30 @@ void Font::PrepareAscii() {
     for (uint32_t cp = 32; cp < 127; ++cp) GetGlyph(cp);
 }
 
+namespace {
+constexpr size_t kPreparedGlyphs = 32;
+}  // namespace
+
 void TextMesh::Prepare() {
     if (font_) font_->PrepareAscii();
-    if (text_.capacity() < 32) text_.reserve(32);
+    if (text_.capacity() < kPreparedGlyphs) text_.reserve(kPreparedGlyphs);
     textMesh();
-    // An empty text lays nothing out: it takes the room of a short line all the same.
+    // An empty text lays nothing out: it takes the room of a two-line HUD message all the same.
     Mesh& m = *mesh_;
-    if (layout_.decoded.capacity() < 32) {
-        layout_.decoded.reserve(32);
-        layout_.glyphs.reserve(32);
+    if (layout_.decoded.capacity() < kPreparedGlyphs) {
+        layout_.decoded.reserve(kPreparedGlyphs);
+        layout_.glyphs.reserve(kPreparedGlyphs);
     }
     if (layout_.lines.capacity() < 4) {
         layout_.lines.reserve(4);
         layout_.widths.reserve(4);
     }
-    if (m.vertices.capacity() < 16 * 4) {
-        m.vertices.reserve(16 * 4);
-        m.uv.reserve(16 * 4);
-        m.normals.reserve(16 * 4);
-        m.colors.reserve(16 * 4);
-        m.triangles.reserve(16 * 6);
+    if (m.vertices.capacity() < kPreparedGlyphs * 4) {
+        m.vertices.reserve(kPreparedGlyphs * 4);
+        m.uv.reserve(kPreparedGlyphs * 4);
+        m.normals.reserve(kPreparedGlyphs * 4);
+        m.colors.reserve(kPreparedGlyphs * 4);
+        m.triangles.reserve(kPreparedGlyphs * 6);
     }
 }
 

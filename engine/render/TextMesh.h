@@ -98,8 +98,9 @@ class TextMesh : public Renderer {
 
     // The laid-out glyph quads (built lazily; vertex colours carry `color`).
     const Mesh& textMesh() const;
-    // Lays the text out now, with its font's ASCII glyphs, so that its first draw builds
-    // nothing; a level does it for all of its texts, shown or not, while it loads.
+    // Lays the text out now, with its font's ASCII glyphs and room for 32 glyphs, so that its
+    // first draw builds nothing; a level does it for all of its texts, shown or not, while it
+    // loads.
     void Prepare();
     Bounds localBounds() const override;
 

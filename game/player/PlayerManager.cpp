@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Vibration.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "game/analytics/SWRVE_EventsManager.h"
 #include "game/camera/GameplayCameraManager.h"
@@ -24,6 +25,7 @@
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/StarsHardness.h"
+#include "game/pickups/LicensePlatesManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/Parametrs.h"
@@ -195,9 +197,9 @@ void PlayerManager::Start() {
     // rumble device (SDL's probe allocates), take room for the milestone line, lay out the
     // level's texts (shown or not) with the font's glyphs.
     GameSettings::PrepareLevelKeys();
+    LicensePlatesManager::PrepareKeys();
     if (GameSettings::vibration()) kv::Vibration::available();
     milestoneText_.reserve(64);
-    for (kv::TextMesh* t : engine().FindObjectsOfType<kv::TextMesh>(true)) t->Prepare();
 
     kv::SceneObject* chosen = nullptr;
     if (CarPrefabsContainer* cars = CarPrefabsContainer::instance()) {
@@ -226,6 +228,8 @@ void PlayerManager::Start() {
         carPrefab.get(), kv::Vec3(CarMovement::TrackToX(2), 0.001f, 0), kv::Quat(1, 0, 0, 0));
     player = car;
     SetUpCar(car);
+    for (kv::TextMesh* t : engine().FindObjectsOfType<kv::TextMesh>(true)) t->Prepare();
+    PrepareEffects(car);
 
     Score::ClearScore();
     Nitro.clearNitro();
@@ -245,6 +249,12 @@ void PlayerManager::Start() {
 
     Level::SaveStars(0);
     if (StarsHardness* stars = StarsHardness::instance()) stars->SetUp();
+}
+
+void PlayerManager::PrepareEffects(kv::SceneObject* car) {
+    // The car's smoke, wind and nitro flame first play in a run: their buffers are sized now.
+    if (car)
+        for (kv::ParticleSystem* ps : car->GetComponentsInChildren<kv::ParticleSystem>(true)) ps->Reserve();
 }
 
 void PlayerManager::SetUpCar(kv::SceneObject* car) {
@@ -434,6 +444,9 @@ kv::Routine PlayerManager::DestroyAndCreate() {
         kv::SceneObject* spare = engine().InstantiateInactive(
             carPrefab.get(), kv::Vec3(CarMovement::TrackToX(2), 2, StartZ), kv::Quat(1, 0, 0, 0));
         if (Parametrs* p = spare ? spare->GetComponent<Parametrs>() : nullptr) p->MakeTooth();
+        if (spare)
+            for (kv::TextMesh* t : spare->GetComponentsInChildren<kv::TextMesh>(true)) t->Prepare();
+        PrepareEffects(spare);
         spareCar_ = spare;
     }
 

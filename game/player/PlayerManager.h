@@ -106,6 +106,7 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
 
   private:
     void SetUpCar(kv::SceneObject* car);
+    static void PrepareEffects(kv::SceneObject* car);
     void SpeedMilestones();
     void UntouchableCheck();
     static int UntouchableGrade(float speed);
