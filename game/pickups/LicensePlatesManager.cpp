@@ -72,6 +72,10 @@ struct Registry {
 
 Registry& R() {
     static Registry r;
+    // Room for every plate shown at once (the car's front and back, a spare car's, the garage's)
+    // to subscribe in play without growing the lists.
+    static const bool roomy = (r.onChange.reserve(16), r.onPossesion.reserve(16), r.onNew.reserve(16), true);
+    (void)roomy;
     return r;
 }
 

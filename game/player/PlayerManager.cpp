@@ -14,6 +14,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/analytics/SWRVE_EventsManager.h"
 #include "game/camera/GameplayCameraManager.h"
+#include "game/camera/MaterialEffects.h"
 #include "game/garage/AttachNeon.h"
 #include "game/garage/AttachSpoiler.h"
 #include "game/garage/AttachWheels.h"
@@ -252,9 +253,11 @@ void PlayerManager::Start() {
 }
 
 void PlayerManager::PrepareEffects(kv::SceneObject* car) {
-    // The car's smoke, wind and nitro flame first play in a run: their buffers are sized now.
-    if (car)
-        for (kv::ParticleSystem* ps : car->GetComponentsInChildren<kv::ParticleSystem>(true)) ps->Reserve();
+    // The car's smoke, wind and nitro flame first play in a run: their buffers are sized now, and
+    // the shield's glow gets its own material.
+    if (!car) return;
+    for (kv::ParticleSystem* ps : car->GetComponentsInChildren<kv::ParticleSystem>(true)) ps->Reserve();
+    for (MaterialOpacitySin* m : car->GetComponentsInChildren<MaterialOpacitySin>(true)) m->Prepare();
 }
 
 void PlayerManager::SetUpCar(kv::SceneObject* car) {
