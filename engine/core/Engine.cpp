@@ -329,6 +329,9 @@ void CopyTree(Engine& e, const SceneObject* src, Transform* parent, bool asRoot,
     o->transform().setLocalScale(st.localScale());
     map.emplace_back(src, o);
     made.push_back(o);
+    // The copy's lists are sized once from the original's, not grown one entry at a time.
+    o->reserveComponents(src->components().size());
+    o->transform().reserveChildren(st.children().size());
     for (auto& c : src->components()) {
         Component* copy = c->CloneNew();
         if (!copy) {

@@ -194,9 +194,8 @@ void PlayerManager::Awake() {
 void PlayerManager::Start() {
     GameSettings::speed() = 0;
     GameSettings::score() = 0;
-    // What play would otherwise do for the first time mid-run: name new profile keys, find the
-    // rumble device (SDL's probe allocates), take room for the milestone line, lay out the
-    // level's texts (shown or not) with the font's glyphs.
+    // What play would otherwise do for the first time mid-run: name new profile keys (the plates'
+    // too), find the rumble device (SDL's probe allocates), take room for the milestone line.
     GameSettings::PrepareLevelKeys();
     LicensePlatesManager::PrepareKeys();
     if (GameSettings::vibration()) kv::Vibration::available();
@@ -229,6 +228,8 @@ void PlayerManager::Start() {
         carPrefab.get(), kv::Vec3(CarMovement::TrackToX(2), 0.001f, 0), kv::Quat(1, 0, 0, 0));
     player = car;
     SetUpCar(car);
+    // Likewise the level's texts, shown or not (the car's plates among them), and the car's
+    // effects.
     for (kv::TextMesh* t : engine().FindObjectsOfType<kv::TextMesh>(true)) t->Prepare();
     PrepareEffects(car);
 
