@@ -106,6 +106,9 @@ void MobManager::Awake() {
     for (const Truck& t : trucks)
         FillPool(t.truckPrefab, kCopiesPerType, t.anchorZOffset,
                  t.trailerAtached ? semiTrucksContainer : trucksContainer);
+    // A semi's trailer rides as a child of its body: room for it now, not at its first haul.
+    for (Mob* m : semiTrucksContainer.mobsDischarged)
+        if (m->GFX) m->GFX->transform().reserveChildren(m->GFX->transform().childCount() + 1);
     for (const Trailer& t : trailers)
         FillPool(t.trailerPrefab, kCopiesPerType, 0,
                  t.dropping ? droppingTrailersContainer : trailersContainer);
