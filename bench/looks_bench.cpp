@@ -7,7 +7,7 @@
 // at a render scale below full size.
 //
 //   bench_looks_bench [level, default endless:1 (night: every effect)] [frames per case, default 120]
-//                     [render scale, default 1]
+//                     [render scale, default 1] [draws: time every draw of one frame on its own]
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,6 +89,44 @@ int main(int argc, char** argv) {
         GameSettings::gas(1.f);
         if (PlayerManager* pm = PlayerManager::instance()) pm->_damage = 0;
         render->Finish();
+    }
+
+    if (argc > 4 && std::string(argv[4]) == "draws") {
+        // Where the frame goes, draw by draw: each waits for the one before, so the sum is more
+        // than a frame, but the shares show what the rasterizer spends its time on.
+        std::vector<std::pair<std::string, double>> sum;
+        const int n = 20;
+        render->setDrawTiming(true);
+        for (int i = 0; i < n; ++i) {
+            render->DrawFrame();
+            render->Finish();
+            auto t = render->drawTimings();
+            if (sum.empty())
+                sum = t;
+            else
+                for (size_t k = 0; k < sum.size() && k < t.size(); ++k) sum[k].second += t[k].second;
+        }
+        render->setDrawTiming(false);
+        double total = 0;
+        for (auto& [w, ms] : sum) total += ms / n;
+        std::sort(sum.begin(), sum.end(), [](auto& a, auto& b) { return a.second > b.second; });
+        std::printf("looks_bench draws: %zu timed, %.2f ms in all (mean of %d frames)\n", sum.size(), total,
+                    n);
+        std::vector<std::pair<std::string, double>> byCamera;
+        for (auto& [w, ms] : sum) {
+            const std::string cam = w.substr(0, w.find(':'));
+            auto at = std::find_if(byCamera.begin(), byCamera.end(), [&](auto& c) { return c.first == cam; });
+            if (at == byCamera.end())
+                byCamera.push_back({cam, ms / n});
+            else
+                at->second += ms / n;
+        }
+        for (auto& [c, ms] : byCamera) std::printf("  %7.3f ms  all of %s\n", ms, c.c_str());
+        for (auto& [w, ms] : sum) std::printf("  %7.3f ms  %s\n", ms / n, w.c_str());
+        kv::PrefsStore::Instance().CloseWithoutSaving();
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        return 0;
     }
 
     // Draws `count` frames and adds each one's time to `ms`.

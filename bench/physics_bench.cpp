@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -222,6 +223,7 @@ struct BareWorld {
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(at);
+        info.m_friction = 0.6f;  // as the runtime's bodies and colliders
         auto b = std::make_unique<btRigidBody>(info);
         btRigidBody* raw = b.get();
         objects.push_back(std::move(b));
@@ -251,14 +253,22 @@ struct BareWorld {
             sweepRadius = 0.8f * std::min({mx.x(), mx.y(), mx.z(), -mn.x(), -mn.y(), -mn.z()});
         }
         car->setActivationState(DISABLE_DEACTIVATION);
+        // The runtime's default angular drag, 0.05 of the spin a second, as Bullet damps it.
+        car->setDamping(0, 1 - std::pow(1 - 0.05f * kDt, 1 / kDt));
         world.addRigidBody(car);
         car->setLinearVelocity(btVector3(0, 0, kCarSpeed));
 
+        // The runtime's pairs: trigger volumes overlap any body, kinematic ones too; kinematic and
+        // static objects never pair with each other. Bullet's default groups would leave the
+        // traffic's trigger overlaps out.
+        constexpr int kKinematic = btBroadphaseProxy::KinematicFilter,
+                      kStatic = btBroadphaseProxy::StaticFilter, kSensor = btBroadphaseProxy::SensorTrigger,
+                      kAll = btBroadphaseProxy::AllFilter;
         auto* truck = Shape<btBoxShape>(btVector3(1, 1, 3));
         for (auto& v : layout.vehicles) {
             btRigidBody* b = Body(0, truck, btVector3(v.x, 1, v.z));
             b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            world.addRigidBody(b);
+            world.addRigidBody(b, kKinematic, kAll ^ kStatic ^ kKinematic);
             b->setActivationState(DISABLE_DEACTIVATION);
             vehicles.push_back(b);
         }
@@ -269,7 +279,7 @@ struct BareWorld {
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world.addCollisionObject(o.get());
+            world.addCollisionObject(o.get(), kSensor, kAll ^ kStatic ^ kSensor);
             o->forceActivationState(ISLAND_SLEEPING);
             objects.push_back(std::move(o));
         }

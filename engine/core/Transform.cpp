@@ -68,8 +68,15 @@ void Transform::setRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    setPosition(p);
-    setRotation(q);
+    // Physics writes every moving body back this way each step: one walk of the subtree, not two.
+    if (parent_) {
+        localPos_ = Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(p, 1.f));
+        localRot_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPos_ = p;
+        localRot_ = glm::normalize(q);
+    }
+    MarkDirty();
 }
 
 void Transform::Translate(const Vec3& d, Space space) {

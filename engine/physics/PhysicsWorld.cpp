@@ -90,6 +90,36 @@ void ReadShape(const Collider& c, Vec3& dims, int& direction) {
     }
 }
 
+// Whether the fields a homed collider was built from still hold. Every collider is checked twice
+// a step (the step's sync and the first query's), so this reads the fields directly.
+bool SameSettings(const Collider::Native& c) {
+    const Collider& col = *c.owner;
+    int layer = c.sceneObject->layer;
+    if (layer < 0 || layer >= 32) layer = 0;  // out of range: reported when homed
+    if (layer != c.layer || col.isTrigger != c.trigger || col.center != c.center) return false;
+    switch (c.kind) {
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider&>(col).size == c.dims;
+        case ColliderShape::Sphere:
+            return Vec3(static_cast<const SphereCollider&>(col).radius, 0, 0) == c.dims;
+        case ColliderShape::Capsule: {
+            auto& k = static_cast<const CapsuleCollider&>(col);
+            int dir = (k.direction >= 0 && k.direction <= 2) ? k.direction : 1;
+            return Vec3(k.radius, k.height, 0) == c.dims && dir == c.direction;
+        }
+    }
+    return false;
+}
+
+// Whether ApplySettings would find nothing to do: the body's fields are those last applied (a
+// valid mass, as applied, included).
+bool SettingsHold(const Rigidbody::Native& b) {
+    const Rigidbody& r = *b.owner;
+    return b.settingsApplied && r.mass == b.mass && r.isKinematic == b.kinematic &&
+           r.useGravity == b.useGravity && r.constraints == b.constraints && r.neverSleep == b.neverSleep &&
+           r.continuousDetection == b.ccd && (r.automaticCenterOfMass || r.centerOfMassLocal == b.com);
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const Vec3& dims, int dir, const Vec3& scale,
                                             float& volume) {
     constexpr float kMin = 1e-4f;
@@ -123,9 +153,7 @@ std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const Vec3& dims
     return nullptr;
 }
 
-bool Finite(const btTransform& t) {
-    const btVector3& o = t.getOrigin();
-    btQuaternion q = t.getRotation();
+bool Finite(const btVector3& o, const btQuaternion& q) {
     return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.w()) &&
            std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z());
 }
@@ -259,7 +287,7 @@ void World::Refresh(Collider::Native* c) {
 void World::Refresh(Rigidbody::Native* b) {
     if (!b->registered) return;
     if (membershipDirty || refilterAll) Sync();
-    ApplySettings(b, false);
+    if (!SettingsHold(*b)) ApplySettings(b, false);
     if (b->massDirty || b->filterDirty) RebuildBody(b);
 }
 
@@ -384,6 +412,7 @@ void World::Home(Collider::Native* c, Rigidbody::Native* b) {
     Vec3 dims, scale = Abs(o.transform().lossyScale());
     int dir;
     ReadShape(col, dims, dir);
+    c->kind = col.shape();
     // Pooled objects come and go often: keep the shape when nothing about it changed.
     if (!c->shape || dims != c->dims || dir != c->direction || scale != c->scale) {
         c->dims = dims;
@@ -644,13 +673,7 @@ void World::PollCollider(Collider::Native* c) {
     Collider& col = *c->owner;
     SceneObject& o = col.gameObject();
     Transform& t = o.transform();
-    if (!c->homed) return;
-    Vec3 dims;
-    int dir;
-    ReadShape(col, dims, dir);
-    int layer = (o.layer >= 0 && o.layer < 32) ? o.layer : 0;  // out of range: reported when homed
-    if (layer != c->layer || col.isTrigger != c->trigger || col.center != c->center || dims != c->dims ||
-        dir != c->direction) {
+    if (!SameSettings(*c)) {
         Unhome(c);
         membershipDirty = true;
         return;
@@ -698,15 +721,18 @@ void World::PollBody(Rigidbody::Native* b, float /*dt*/) {
 }
 
 void World::Sync() {
-    for (Collider::Native* c : colliders) PollCollider(c);
+    // Most colliders and bodies are as they were: those are told apart here without a call.
+    for (Collider::Native* c : colliders)
+        if (c->homed && (!SameSettings(*c) || c->sceneObject->transform().hasChanged)) PollCollider(c);
     if (membershipDirty || refilterAll) SyncMembership();
     for (Rigidbody::Native* b : bodies) {
-        ApplySettings(b, false);
+        if (!SettingsHold(*b)) ApplySettings(b, false);
         if (b->massDirty || b->filterDirty) RebuildBody(b);
     }
-    for (Rigidbody::Native* b : bodies) PollBody(b, 0);
-    for (Rigidbody::Native* b : bodies) b->owner->transform().hasChanged = false;
-    for (Collider::Native* c : colliders) c->owner->transform().hasChanged = false;
+    for (Rigidbody::Native* b : bodies)
+        if (b->sceneObject->transform().hasChanged) PollBody(b, 0);
+    for (Rigidbody::Native* b : bodies) b->sceneObject->transform().hasChanged = false;
+    for (Collider::Native* c : colliders) c->sceneObject->transform().hasChanged = false;
 }
 
 void World::SyncForQuery() {
@@ -819,7 +845,9 @@ void World::Writeback() {
         bool write = b->kinematic ? b->movedThisStep : rb->isActive();
         b->movedThisStep = false;
         if (!write) continue;
-        if (!Finite(rb->getWorldTransform()) || !std::isfinite(rb->getLinearVelocity().length2()) ||
+        const btTransform& now = rb->getWorldTransform();
+        btQuaternion rotation = now.getRotation();  // one conversion for the check and the write
+        if (!Finite(now.getOrigin(), rotation) || !std::isfinite(rb->getLinearVelocity().length2()) ||
             !std::isfinite(rb->getAngularVelocity().length2())) {
             Log::Error(kWhere, "body '" + b->owner->gameObject().name +
                                    "' left the finite world (bad force or mass?); put back at rest");
@@ -832,14 +860,13 @@ void World::Writeback() {
             rb->clearForces();
             continue;
         }
-        Vec3 p;
-        Quat q;
-        ObjectPoseOf(*b, p, q);
-        Transform& t = b->owner->transform();
+        Quat q = glm::normalize(FromBt(rotation));
+        Vec3 p = FromBt(now.getOrigin()) - q * b->com;  // as ObjectPoseOf
+        Transform& t = b->owner->gameObject().transform();
         t.SetPositionAndRotation(p, q);
         t.hasChanged = false;
-        for (Collider::Native* c : b->solids) c->owner->transform().hasChanged = false;
-        for (Collider::Native* c : b->triggers) c->owner->transform().hasChanged = false;
+        for (Collider::Native* c : b->solids) c->sceneObject->transform().hasChanged = false;
+        for (Collider::Native* c : b->triggers) c->sceneObject->transform().hasChanged = false;
     }
 }
 
@@ -876,12 +903,19 @@ void World::CollectContacts() {
         if (!f0 || !f1) continue;
         bool trigger = f0->trigger || f1->trigger;
         float limit = trigger ? 0.f : kContactSlop;
+        // A trigger's callbacks carry no points: one record per collider pair of a manifold is enough.
+        const Collider::Native *last0 = nullptr, *last1 = nullptr;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& mp = m->getContactPoint(j);
             if (mp.getDistance() > limit) continue;
             Collider::Native* c0 = ColliderAt(f0, mp.m_index0);
             Collider::Native* c1 = ColliderAt(f1, mp.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
+            if (trigger) {
+                if (c0 == last0 && c1 == last1) continue;
+                last0 = c0;
+                last1 = c1;
+            }
             Record r;
             r.a = c0->owner;
             r.b = c1->owner;
@@ -953,19 +987,28 @@ void World::CollectContacts() {
 }
 
 namespace {
-// Calls fn on each active and enabled component of the object, re-checking everything between
-// calls: a callback may deactivate or destroy the object, its components or the other side.
+// Calls fn on each active and enabled component of the object. A callback may deactivate or
+// destroy the object, its components or the other side, so once one has run (`stale`, shared by
+// the deliveries of one side) everything is looked up again before the next.
 template <class Fn, class Alive>
-void Deliver(SceneObject* obj, Alive&& alive, Fn&& fn) {
+void Deliver(SceneObject* obj, bool& stale, Alive&& alive, Fn&& fn) {
     if (!obj) return;
     Handle<SceneObject> h(obj);
+    SceneObject* o = obj;
+    bool active = false;  // known active in the hierarchy since the last callback
     for (size_t i = 0;; ++i) {
-        SceneObject* o = h.get();
-        if (!o || !o->activeInHierarchy() || !alive()) return;
+        if (stale) {
+            o = h.get();
+            if (!o || !alive()) return;
+            stale = active = false;
+        }
+        if (!active && !o->activeInHierarchy()) return;
+        active = true;
         if (i >= o->components().size()) return;
         Component* c = o->components()[i].get();
         if (!c->isActiveAndEnabled() || !c->awoken()) continue;
         fn(*c);
+        stale = true;
     }
 }
 }  // namespace
@@ -980,12 +1023,14 @@ void World::SendCollision(int kind, const Pair& p, const std::vector<Point>& pts
     Handle<Rigidbody> hob = otherBody;
     bool hadOtherBody = otherBody != nullptr;
 
+    // Filled once: while both sides live (checked before every call) nothing in it changes.
+    bool filled = false;
     auto fill = [&]() {
         Collision& c = scratch;
-        c.collider = ho.get();
-        c.rigidbody = hob.get();
-        c.gameObject = &c.collider->gameObject();
-        c.transform = &c.collider->transform();
+        c.collider = other;
+        c.rigidbody = otherBody;
+        c.gameObject = &other->gameObject();
+        c.transform = &other->transform();
         c.relativeVelocity = sideA ? p.relVelocity : -p.relVelocity;
         c.contacts.clear();
         for (uint32_t k = 0; k < p.count; ++k) {
@@ -994,14 +1039,15 @@ void World::SendCollision(int kind, const Pair& p, const std::vector<Point>& pts
             cp.point = q.point;
             cp.normal = sideA ? q.normal : -q.normal;
             cp.separation = q.separation;
-            cp.thisCollider = hs.get();
-            cp.otherCollider = c.collider;
+            cp.thisCollider = self;
+            cp.otherCollider = other;
             c.contacts.push_back(cp);
         }
+        filled = true;
     };
     auto alive = [&]() { return hs.get() && ho.get() && (!hadOtherBody || hob.get()); };
     auto call = [&](Component& c) {
-        fill();
+        if (!filled) fill();
         if (kind == 0)
             c.OnCollisionEnter(scratch);
         else if (kind == 1)
@@ -1012,8 +1058,9 @@ void World::SendCollision(int kind, const Pair& p, const std::vector<Point>& pts
     SceneObject* bodyObj = selfBody ? &selfBody->gameObject() : nullptr;
     SceneObject* colObj = &self->gameObject();
     Handle<SceneObject> hc = colObj;
-    Deliver(bodyObj, alive, call);
-    if (colObj != bodyObj) Deliver(hc.get(), alive, call);
+    bool stale = false;
+    Deliver(bodyObj, stale, alive, call);
+    if (colObj != bodyObj) Deliver(stale ? hc.get() : colObj, stale, alive, call);
 }
 
 void World::SendTrigger(int kind, const Pair& p, bool sideA) {
@@ -1024,19 +1071,19 @@ void World::SendTrigger(int kind, const Pair& p, bool sideA) {
     Handle<Collider> hs = self, ho = other;
     auto alive = [&]() { return hs.get() && ho.get(); };
     auto call = [&](Component& c) {
-        Collider& o = *ho.get();
         if (kind == 0)
-            c.OnTriggerEnter(o);
+            c.OnTriggerEnter(*other);
         else if (kind == 1)
-            c.OnTriggerStay(o);
+            c.OnTriggerStay(*other);
         else
-            c.OnTriggerExit(o);
+            c.OnTriggerExit(*other);
     };
     SceneObject* bodyObj = selfBody ? &selfBody->gameObject() : nullptr;
     SceneObject* colObj = &self->gameObject();
     Handle<SceneObject> hc = colObj;
-    Deliver(bodyObj, alive, call);
-    if (colObj != bodyObj) Deliver(hc.get(), alive, call);
+    bool stale = false;
+    Deliver(bodyObj, stale, alive, call);
+    if (colObj != bodyObj) Deliver(stale ? hc.get() : colObj, stale, alive, call);
 }
 
 void World::Dispatch() {

@@ -35,13 +35,25 @@ struct FilterInfo {
     bool dynamic = false;
 };
 
-struct Collider::Native {
-    explicit Native(Collider* c) : owner(c) {}
+// Every sync (twice a physics step: the step's and the first query's) reads the first cache line
+// of each collider's and body's Native, and little else of it: what it compares comes first.
+struct alignas(64) Collider::Native {
+    explicit Native(Collider* c) : owner(c), sceneObject(&c->gameObject()) {}
     Collider* owner;
+    SceneObject* sceneObject;  // the owner's, read beside it rather than through it
+    bool homed = false;        // placed in the world (in a compound, or as its own object)
+
+    // What the current shape and placement were built from.
+    bool trigger = false;
+    ColliderShape kind = ColliderShape::Box;
+    int layer = 0;
+    int direction = 1;
+    Vec3 center{0};
+    Vec3 dims{0};
+
     World* world = nullptr;
     size_t index = 0;  // in World::colliders
     bool registered = false;
-    bool homed = false;  // placed in the world (in a compound, or as its own object)
 
     std::unique_ptr<btCollisionShape> shape;
     Rigidbody::Native* body = nullptr;
@@ -50,52 +62,49 @@ struct Collider::Native {
     FilterInfo filter;
     btTransform inBody;  // pose relative to the body's centre-of-mass frame
 
-    // What the current shape and placement were built from.
-    int layer = 0;
-    bool trigger = false;
-    Vec3 center{0};
-    Vec3 dims{0};
     Vec3 scale{1};
-    int direction = 1;
     float volume = 0;
     Vec3 centreInBodyObject{0};  // the collider's centre in the body object's frame
 };
 
-struct Rigidbody::Native {
+struct alignas(64) Rigidbody::Native {
     // Room for a vehicle's worth of colliders up front: a pooled body that first comes out in
     // play then finds its lists ready.
-    explicit Native(Rigidbody* r) : owner(r) {
+    explicit Native(Rigidbody* r) : owner(r), sceneObject(&r->gameObject()) {
         solids.reserve(8);
         triggers.reserve(4);
     }
     Rigidbody* owner;
+    SceneObject* sceneObject;  // the owner's
+    std::unique_ptr<btRigidBody> body;
+
+    // Applied settings, compared with the component's fields every sync.
+    float mass = -1;
+    uint32_t constraints = 0;
+    Vec3 com{0};  // applied centre of mass, object space (unscaled, object axes)
+    bool useGravity = true, kinematic = false, neverSleep = false, ccd = false;
+    bool settingsApplied = false;
+    bool massDirty = true;
+    bool filterDirty = true;
+    bool movedThisStep = false;  // written back after the step
+
     World* world = nullptr;
     size_t index = 0;
     bool registered = false;
 
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btRigidBody> body;
     FilterInfo filter;
     std::vector<Collider::Native*> solids;  // index = compound child index
     std::vector<Collider::Native*> triggers;
-    bool massDirty = true;
-    bool filterDirty = true;
     bool needReadd = false;  // Bullet sorts static and moving bodies when they are added
 
-    Vec3 com{0};  // applied centre of mass, object space (unscaled, object axes)
-
-    // Applied settings, compared with the component's fields every step.
-    float mass = -1, drag = -1, angularDrag = -1;
+    float drag = -1, angularDrag = -1;
     float dampingStep = -1;
-    bool useGravity = true, kinematic = false, neverSleep = false, ccd = false;
-    uint32_t constraints = 0;
-    bool settingsApplied = false;
 
     // A kinematic (or dynamic) move requested for the next step.
     bool hasMovePos = false, hasMoveRot = false;
     Vec3 movePos{0};
     Quat moveRot{1, 0, 0, 0};
-    bool movedThisStep = false;
 
     // The swept sphere of continuous detection (Bullet sweeps convex bodies only; ours are compounds).
     float ccdRadius = 0;

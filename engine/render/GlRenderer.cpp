@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_access.hpp>
 #include <string>
@@ -112,11 +113,18 @@ uniform vec4 uMainST;
 uniform vec4 uMain2ST;
 uniform vec4 uQOffset;
 uniform float uDist;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogRange;  // start, end, mode: 0 none, 1 toward the fog colour, 2 fade out (additive)
 out vec2 vUV;
 out vec2 vUV2;
 out vec4 vColor;
-out vec3 vNormal;
-out float vFogDist;
+out vec3 vLight;
+out float vFog;
+// Light and fog are worked out per vertex: on a software rasterizer every instruction of the
+// fragment program is paid per pixel, and with one directional light the flat faces of the
+// road and the buildings come out the same.
 void main() {
 #ifdef INSTANCED
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -134,32 +142,37 @@ void main() {
     wp.xyz += uQOffset.xyz * (a * a);
 #endif
     gl_Position = uViewProj * wp;
-    vFogDist = length(wp.xyz - uCamPos);
+    float fogDist = length(wp.xyz - uCamPos);
+    vFog = uFogRange.z > 0.5 ? clamp((fogDist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0)
+                             : 0.0;
 #endif
 #ifdef SCREEN_SPACE
-    vFogDist = 0.0;
+    vFog = 0.0;
 #endif
     vUV = aUV * uMainST.xy + uMainST.zw;
     vUV2 = aUV * uMain2ST.xy + uMain2ST.zw;
     vColor = aColor;
-    vNormal = normalMat * aNormal;
+#ifdef LIT
+    vec3 n = normalize(normalMat * aNormal);
+    // Sky light from above, less of it bounced up from the ground.
+    vLight = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * max(dot(n, -uLightDir), 0.0);
+#else
+    vLight = vec3(1.0);
+#endif
 }
 )";
 const char* kFragmentBody = R"(
 in vec2 vUV;
 in vec2 vUV2;
 in vec4 vColor;
-in vec3 vNormal;
-in float vFogDist;
+in vec3 vLight;
+in float vFog;
 uniform sampler2D uMainTex;
 uniform sampler2D uMainTex2;
 uniform vec4 uColor;
 uniform vec4 uTint;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec3 uFogRange;  // start, end, mode: 0 none, 1 toward the fog colour, 2 fade out (additive)
+uniform vec3 uFogRange;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * uTint;
@@ -172,14 +185,10 @@ void main() {
     c *= texture(uMainTex, vUV) * texture(uMainTex2, vUV2);
 #endif
 #ifdef LIT
-    vec3 n = normalize(vNormal);
-    // Sky light from above, less of it bounced up from the ground.
-    c.rgb *= uAmbient * (0.8 + 0.2 * n.y) + uLightColor * max(dot(n, -uLightDir), 0.0);
+    c.rgb *= vLight;
 #endif
-    if (uFogRange.z > 0.5) {
-        float f = clamp((vFogDist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c.rgb = uFogRange.z < 1.5 ? mix(c.rgb, uFogColor, f) : c.rgb * (1.0 - f);
-    }
+    // With no fog vFog is 0 and either way leaves the colour as it is.
+    c.rgb = uFogRange.z < 1.5 ? mix(c.rgb, uFogColor, vFog) : c.rgb * (1.0 - vFog);
     fragColor = clamp(c, 0.0, 1.0);
 }
 )";
@@ -497,6 +506,7 @@ void GlRenderer::DrawFrame(RenderStats& stats) {
     gl::DepthFunc(GL_LEQUAL);
     gl::CullFace(GL_BACK);
     gl::Enable(GL_SCISSOR_TEST);
+    if (timing_) timings_.clear();
 
     const auto& cams = Camera::allCameras();
     if (cams.empty()) {
@@ -520,7 +530,9 @@ void GlRenderer::DrawFrame(RenderStats& stats) {
         gl::Disable(GL_SCISSOR_TEST);
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, ctx_.framebuffer());
+        TimingBegin();
         gl::BlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        TimingEnd("stretch: to the window");
         gl::BindFramebuffer(GL_FRAMEBUFFER, ctx_.framebuffer());
         gl::Enable(GL_SCISSOR_TEST);
         // The window's depth holds nothing of the scene; what draws over it starts clear.
@@ -552,7 +564,9 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
     }
     if (clear) {
         SetBlend(kOpaque, true, true);  // a masked depth buffer would not clear
+        TimingBegin();
         gl::Clear(clear);
+        if (timing_) TimingEnd(cam.gameObject().name + ": clear");
     }
 
     viewProj_ = cam.projectionMatrix() * cam.worldToCameraMatrix();
@@ -612,11 +626,13 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
             if (kind != 0) break;  // particles and overlays draw with one material
         }
     }
-    StableSort(items, itemScratch_, [](const Item& a, const Item& b) {
+    auto transparent = [](const Item& a) {
+        return a.queue >= 2500 || a.material->blendMode() != BlendMode::Opaque;
+    };
+    StableSort(items, itemScratch_, [&](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.order != b.order) return a.order < b.order;
-        bool transparent = a.queue >= 2500 || a.material->blendMode() != BlendMode::Opaque;
-        if (transparent) return a.distance > b.distance;  // back to front
+        if (transparent(a)) return a.distance > b.distance;  // back to front
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.distance < b.distance;
@@ -629,10 +645,26 @@ void GlRenderer::DrawCamera(Camera& cam, RenderStats& stats) {
                    items[j].mesh == it.mesh && items[j].material == it.material &&
                    items[j].mirrored == it.mirrored)
                 ++j;
+        auto label = [&](const Item& d, size_t n) {
+            std::string s =
+                cam.gameObject().name + ": " + d.renderer->gameObject().name + " [" + d.material->name + "]";
+            if (d.kind == 1) s += " particles";
+            if (d.kind == 2) s += " overlay";
+            if (d.material->blendMode() != BlendMode::Opaque) s += " blended";
+            if (n > 1) s += " x" + std::to_string(n);
+            if (d.mesh) s += ", " + std::to_string(d.mesh->triangles.size() / 3 * n) + " triangles";
+            return s;
+        };
         if (j - i >= kMinInstances) {
+            TimingBegin();
             DrawInstanced(items, i, j, stats);
+            if (timing_) TimingEnd(label(it, j - i));
         } else {
-            for (size_t k = i; k < j; ++k) DrawItem(items[k], cam, stats);
+            for (size_t k = i; k < j; ++k) {
+                TimingBegin();
+                DrawItem(items[k], cam, stats);
+                if (timing_) TimingEnd(label(items[k], 1));
+            }
         }
         i = j;
     }
@@ -798,6 +830,23 @@ void GlRenderer::ApplyMaterial(Program& prog, const Material& mat, unsigned feat
         if (!(features & kOneTexture)) BindTexture(1, mat.GetTexture("_MainTex2").get());
         BindTexture(0, mat.GetTexture("_MainTex").get());
     }
+}
+
+void GlRenderer::TimingBegin() {
+    if (!timing_) return;
+    gl::Finish();
+    timingStart_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+}
+
+void GlRenderer::TimingEnd(std::string what) {
+    if (!timing_) return;
+    gl::Finish();
+    const double now =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    timings_.push_back({std::move(what), now - timingStart_});
 }
 
 void GlRenderer::Finish() {

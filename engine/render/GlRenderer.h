@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,16 @@ class GlRenderer {
     // draw at full size. 1 draws straight into the window.
     void SetRenderScale(float s) { renderScale_ = s; }
     float renderScale() const { return renderScale_; }
+
+    // Profiling aid: with timing on, every draw (and clear and stretch) waits for the one before
+    // and is timed on its own, which shows where a software rasterizer spends its frame. It
+    // makes drawing much slower; benches turn it on, the game never does.
+    struct DrawTiming {
+        std::string what;  // object, material and how it was drawn
+        double ms = 0;
+    };
+    void SetDrawTiming(bool on) { timing_ = on; }
+    const std::vector<DrawTiming>& drawTimings() const { return timings_; }
 
   private:
     struct Program {
@@ -114,6 +125,11 @@ class GlRenderer {
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     bool sceneTargetFailed_ = false;
+    bool timing_ = false;
+    std::vector<DrawTiming> timings_;
+    double timingStart_ = 0;
+    void TimingBegin();
+    void TimingEnd(std::string what);
 };
 
 }  // namespace kv

@@ -91,6 +91,17 @@ float RenderModule::renderScale() const {
     return gl_ ? gl_->renderScale() : 1.f;
 }
 
+void RenderModule::setDrawTiming(bool on) {
+    if (gl_) gl_->SetDrawTiming(on);
+}
+
+std::vector<std::pair<std::string, double>> RenderModule::drawTimings() const {
+    std::vector<std::pair<std::string, double>> out;
+    if (gl_)
+        for (const auto& t : gl_->drawTimings()) out.push_back({t.what, t.ms});
+    return out;
+}
+
 void RenderModule::Finish() {
     if (gl_) gl_->Finish();
 }

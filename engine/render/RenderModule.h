@@ -66,13 +66,17 @@ class RenderModule : public EngineModule {
 
     const RenderStats& stats() const { return stats_; }
 
-    // The 3D scene's render scale (see RenderScale.h). A fixed scale in [0.5, 1], or the automatic
+    // The 3D scene's render scale (see RenderScale.h). A fixed scale in [0.35, 1], or the automatic
     // mode (0), which starts at full size and follows the time between presented frames.
     void setRenderScaleMode(float fixedOrZeroForAuto);
     bool renderScaleIsAuto() const { return autoScale_; }
     // The scale the scene is drawn at now (1 for the null backend's bookkeeping too).
     float renderScale() const;
     RenderScaleController& renderScaleController() { return scaleController_; }
+    // Profiling aid for benches: time every draw on its own (see GlRenderer::SetDrawTiming).
+    // The timings of the last drawn frame as "what: ms" pairs; empty for the null backend.
+    void setDrawTiming(bool on);
+    std::vector<std::pair<std::string, double>> drawTimings() const;
 
   private:
     void UpdateVisibility();

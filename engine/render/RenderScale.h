@@ -13,10 +13,15 @@
 
 namespace kv {
 
+// The scales the scene may be drawn at. The floor is low because on a software rasterizer with
+// two cores the stretch and the full-size interface alone take a third of the frame budget; it
+// is only reached where nothing else keeps 60 frames a second.
+constexpr float kMinRenderScale = 0.35f, kMaxRenderScale = 1.0f;
+
 class RenderScaleController {
   public:
     struct Config {
-        float minScale = 0.5f, maxScale = 1.0f;
+        float minScale = kMinRenderScale, maxScale = kMaxRenderScale;
         float step = 0.05f;  // scales are whole steps
         double budgetMs = 1000.0 / 60.0;
         double lowerAbove = 1.08;  // lower when the typical frame is over budget by this much
@@ -52,8 +57,7 @@ class RenderScaleController {
 };
 
 // A render scale asked for by a setting or a flag: 0 is the automatic mode, else a fixed scale.
-// Parses "auto" or a number in [0.5, 1]; anything else is refused.
+// Parses "auto" or a number in [kMinRenderScale, 1]; anything else is refused.
 bool ParseRenderScale(const char* text, float& out);
-constexpr float kMinRenderScale = 0.5f, kMaxRenderScale = 1.0f;
 
 }  // namespace kv

@@ -76,6 +76,23 @@ class Scenery {
         b_.Add(*plane, glm::translate(kv::Mat4(1), Vec3(x, y, kLength / 2)), col);
         any_ = true;
     }
+    // A painted mark on the ground: its top face only (the sides of a 2 cm box never show),
+    // cut along z like the boxes.
+    void Mark(const Vec3& c, float width, float length, const Color& col) {
+        auto plane = kv::Mesh::Plane(width, length, 1, std::max(1, int(std::ceil(length / 5.f))));
+        b_.Add(*plane, glm::translate(kv::Mat4(1), c), col);
+        any_ = true;
+    }
+    // An upright pane facing along x (`facing` +1 or -1): a lit window flat on a wall, one quad
+    // where a thin box paid for six faces.
+    void Pane(const Vec3& c, float height, float width, float facing, const Color& col) {
+        static const auto unit = kv::Mesh::Quad(1, 1);  // faces -z
+        kv::Mat4 m = glm::translate(kv::Mat4(1), c) *
+                     glm::rotate(kv::Mat4(1), glm::radians(facing > 0 ? -90.f : 90.f), Vec3(0, 1, 0)) *
+                     glm::scale(kv::Mat4(1), Vec3(width, height, 1));
+        b_.Add(*unit, m, col);
+        any_ = true;
+    }
     // A flat quad lying on the ground (its texture spans it once).
     void Decal(const Vec3& c, float sx, float sz, const Color& col) {
         auto plane = kv::Mesh::Plane(sx, sz, 1, 1);
@@ -111,13 +128,13 @@ float Rand(kv::Rng& r, float a, float b) {
 
 // Lane lines: dashes between the lanes of one direction, the centre line, the edges.
 void RoadMarks(Scenery& s, const Look& look) {
+    const float top = 0.022f;  // just above the asphalt
     for (float x : {-2.5f, 2.5f})
-        for (float z = 1.5f; z < kLength; z += 7.5f)
-            s.Box({x, 0.012f, z + 1.5f}, {0.14f, 0.02f, 3.f}, look.laneMark);
-    s.Box({-0.12f, 0.012f, kLength / 2}, {0.1f, 0.02f, kLength}, look.centreMark);
-    s.Box({0.12f, 0.012f, kLength / 2}, {0.1f, 0.02f, kLength}, look.centreMark);
+        for (float z = 1.5f; z < kLength; z += 7.5f) s.Mark({x, top, z + 1.5f}, 0.14f, 3.f, look.laneMark);
+    s.Mark({-0.12f, top, kLength / 2}, 0.1f, kLength, look.centreMark);
+    s.Mark({0.12f, top, kLength / 2}, 0.1f, kLength, look.centreMark);
     for (float x : {-kRoadHalf + 0.25f, kRoadHalf - 0.25f})
-        s.Box({x, 0.012f, kLength / 2}, {0.14f, 0.02f, kLength}, look.edgeMark);
+        s.Mark({x, top, kLength / 2}, 0.14f, kLength, look.edgeMark);
 }
 
 // Hazard boards and cones by the edges (the dropping-truck road).
@@ -241,8 +258,8 @@ Look Night() {
                 for (float wy = 2.5f; wy < h - 1; wy += 3.f)
                     for (float wz = z + 1.2f; wz < z + depth - 1; wz += 2.2f)
                         if (rng.NextDouble() < 0.55)
-                            glow.Box({face, wy, wz}, {0.05f, 1.1f, 1.f},
-                                     rng.NextDouble() < 0.8 ? window : windowCold);
+                            glow.Pane({face - side * 0.025f, wy, wz}, 1.1f, 1.f, -side,
+                                      rng.NextDouble() < 0.8 ? window : windowCold);
                 z += depth + Rand(rng, 1, 4);
             }
         }

@@ -22,7 +22,7 @@ float RenderScaleSetting::Load() {
     if (const int i = s.GetInt(kKey, -1); std::isnan(v) && (i == 0 || i == 1)) return float(i);
     kv::Log::Warning("RenderScaleSetting", std::string("stored \"") + kKey + "\" is " +
                                                (std::isnan(v) ? "not a number" : std::to_string(v)) +
-                                               ", not 0 (automatic) or 0.5 to 1; using the automatic mode");
+                                               ", not 0 (automatic) or 0.35 to 1; using the automatic mode");
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // The player's render scale, kept in the preferences store under "renderScale": 0 is the
 // automatic mode (the default: the scene is drawn as large as the frame budget allows), anything
-// else a fixed scale from 0.5 to 1 of the window's size.
+// else a fixed scale from 0.35 to 1 of the window's size.
 #pragma once
 
 class RenderScaleSetting {
@@ -10,6 +10,6 @@ class RenderScaleSetting {
     // The stored value; one that is not a number, or out of range, is logged and read as the
     // automatic mode (the store keeps it until a valid one is saved over it).
     static float Load();
-    // Stores 0 (automatic) or a scale in [0.5, 1]; refuses anything else and returns false.
+    // Stores 0 (automatic) or a scale in [0.35, 1]; refuses anything else and returns false.
     static bool Save(float value);
 };

@@ -209,8 +209,12 @@ kv::SceneObject* BuildFar(kv::Engine& e, const std::string& look) {
     if (look == "night") {
         band(140, 25, 160, 12, 40, {0.06f, 0.07f, 0.12f}, {0.1f, 0.11f, 0.18f});
         kv::MeshBuilder windows;
-        for (int i = 0; i < 260; ++i)
-            windows.AddBox({rng.Range(-650, 650), rng.Range(8, 110), -2}, {3, 2, 1}, {1, 0.85f, 0.5f});
+        // Only their fronts ever face the road: one quad each.
+        static const auto pane = kv::Mesh::Quad(3, 2);
+        for (int i = 0; i < 260; ++i) {
+            const float x = rng.Range(-650, 650), y = rng.Range(8, 110);
+            windows.Add(*pane, glm::translate(kv::Mat4(1), Vec3(x, y, -2.5f)), {1, 0.85f, 0.5f});
+        }
         auto* w = e.CreateObject("Windows", &root->transform());
         auto* r = w->AddComponent<kv::MeshRenderer>();
         r->mesh = windows.Build("far_night_windows");

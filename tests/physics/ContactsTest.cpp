@@ -210,6 +210,43 @@ TEST_F(PhysicsTest, DestroyingObjectsInTheirOwnContactCallbackIsSafe) {
     Step(5);
 }
 
+TEST_F(PhysicsTest, AReceiverStoppedByAnEarlierCallbackOnItsObjectHearsNothing) {
+    // The zone's first receiver acts on its trigger enter; the second, after it on the same
+    // object, must not be called once it, its object or the other side is gone.
+    struct Case {
+        const char* name;
+        std::function<void(Engine&, Recorder& self, Recorder& next, Collider& other)> act;
+    };
+    const Case cases[] = {
+        {"disables", [](Engine&, Recorder&, Recorder& next, Collider&) { next.set_enabled(false); }},
+        {"deactivates",
+         [](Engine&, Recorder& self, Recorder&, Collider&) { self.gameObject().SetActive(false); }},
+        {"destroys",
+         [](Engine& e, Recorder&, Recorder&, Collider& other) { e.DestroyImmediate(&other.gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        SceneObject* zone = Obj("zone", Vec3(0));
+        Box(zone, Vec3(4), true);
+        Recorder* first = Record(zone, "first");
+        Recorder* second = Record(zone, "second");
+        SceneObject* chest = Obj("chest", Vec3(0));
+        Sphere(chest);
+        Body(chest, 1, true);
+        first->onTriggerEnter = [this, &c, second](Recorder& self, Collider& other) {
+            c.act(engine, self, *second, other);
+        };
+        Handle<SceneObject> hz = zone, hc = chest;
+        Step(2);
+        EXPECT_EQ(Count("first.TriggerEnter"), 1);
+        EXPECT_EQ(Count("second.TriggerEnter"), 0);
+        if (hz) engine.DestroyImmediate(hz.get());
+        if (hc) engine.DestroyImmediate(hc.get());
+        Step();
+    }
+}
+
 TEST_F(PhysicsTest, DeactivatedColliderEndsItsContactsWithAnExitToTheOtherSide) {
     SceneObject* zone = Obj("zone", Vec3(0));
     Box(zone, Vec3(4), true);

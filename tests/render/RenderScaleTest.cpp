@@ -34,8 +34,9 @@ TEST(RenderScale, SettlesWhereTheFrameFitsTheBudget) {
         {"fast machine stays at full size", 8, 1, 1, 1, 1},
         {"slightly slow drops a little", 19, 1, 1, 0.8f, 0.95f},
         {"twice too slow drops to about 0.66", 33, 1, 1, 0.6f, 0.75f},
-        {"far too slow stops at the lower clamp", 200, 2, 1, 0.5f, 0.5f},
-        {"cost that scaling cannot save stops at the lower clamp", 4, 30, 1, 0.5f, 0.5f},
+        {"far too slow stops at the lower clamp", 200, 2, 1, kMinRenderScale, kMinRenderScale},
+        {"cost that scaling cannot save stops at the lower clamp", 4, 30, 1, kMinRenderScale,
+         kMinRenderScale},
         {"started low on a fast machine climbs back to full size", 8, 1, 0.5f, 1, 1},
         {"started low on a middling machine climbs only as far as fits", 24, 1, 0.5f, 0.7f, 0.85f},
     };
@@ -65,7 +66,7 @@ TEST(RenderScale, UnderAPacedWindowItClimbsBackAfterASlowSpell) {
     auto paced = [](float scale) { return std::max(1000.0 / 60.0, FrameAt(scale, 8, 1)); };
     RenderScaleController ctl;
     for (int i = 0; i < 240; ++i) ctl.AddFrame(60);  // a heavy moment
-    ASSERT_FLOAT_EQ(ctl.scale(), 0.5f);
+    ASSERT_FLOAT_EQ(ctl.scale(), kMinRenderScale);
     int frames = 0;
     while (ctl.scale() < 1 && frames < 4000) ctl.AddFrame(paced(ctl.scale())), ++frames;
     EXPECT_FLOAT_EQ(ctl.scale(), 1.f) << "still at " << ctl.scale() << " after " << frames << " frames";
@@ -77,7 +78,7 @@ TEST(RenderScale, UnderAPacedWindowItClimbsBackAfterASlowSpell) {
     RenderScaleController stuck(still);
     for (int i = 0; i < 240; ++i) stuck.AddFrame(60);
     for (int i = 0; i < 4000; ++i) stuck.AddFrame(paced(stuck.scale()));
-    EXPECT_FLOAT_EQ(stuck.scale(), 0.5f);
+    EXPECT_FLOAT_EQ(stuck.scale(), kMinRenderScale);
 }
 
 TEST(RenderScale, HoldsBetweenItsThresholdsAndIgnoresSingleSlowFrames) {
@@ -127,9 +128,11 @@ TEST(RenderScale, ParsesAutoOrAScaleInRange) {
         bool ok;
         float value;
     };
-    const Case cases[] = {{"auto", true, 0},  {"1", true, 1},     {"0.5", true, 0.5f}, {"0.75", true, 0.75f},
-                          {"0.49", false, 0}, {"1.01", false, 0}, {"0", false, 0},     {"-1", false, 0},
-                          {"nan", false, 0},  {"0.7x", false, 0}, {"", false, 0},      {"AUTO", false, 0}};
+    const Case cases[] = {{"auto", true, 0},     {"1", true, 1},        {"0.5", true, 0.5f},
+                          {"0.75", true, 0.75f}, {"0.35", true, 0.35f}, {"0.34", false, 0},
+                          {"1.01", false, 0},    {"0", false, 0},       {"-1", false, 0},
+                          {"nan", false, 0},     {"0.7x", false, 0},    {"", false, 0},
+                          {"AUTO", false, 0}};
     for (const Case& c : cases) {
         float v = -7;
         EXPECT_EQ(ParseRenderScale(c.text, v), c.ok) << c.text;
