@@ -81,6 +81,8 @@ struct AudioModule::Impl {
 
 AudioModule::AudioModule(bool openDevice) : impl_(std::make_unique<Impl>()) {
     gCurrent = this;
+    // Room for more voices than ever play at once: a burst of one-shots takes none in play.
+    impl_->voices.reserve(64);
     if (!openDevice) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info("AudioModule", std::string("no audio (") + SDL_GetError() + "); running silent");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory_resource>
 #include <new>
 #include <string>
 #include <string_view>
@@ -19,14 +20,17 @@ BlockPool& RoutinePool() {
 }
 
 // Routine and invoke names come from a small fixed set (the code's own literals): each is kept
-// once here, so starting a routine by a long name copies no text.
+// once here, so starting a routine by a long name copies no text. The set and its texts live in
+// an arena with room for a few hundred names, so a name first started in play (a boss's flight,
+// a crane phase) copies into room that is there already.
 struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 std::string_view InternName(std::string_view name) {
     if (name.empty()) return {};
-    static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+    static std::pmr::monotonic_buffer_resource arena(32 * 1024);
+    static std::pmr::unordered_set<std::pmr::string, NameHash, std::equal_to<>> names(512, &arena);
     auto it = names.find(name);
     if (it == names.end()) it = names.emplace(name).first;
     return *it;  // a node's string never moves
@@ -188,6 +192,12 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
     components_.reserve(4096);
     startQueue_.reserve(1024);
     startScratch_.reserve(1024);
+    // A frame that destroys or schedules more than before (a boss leaving with its missiles)
+    // finds the room there.
+    for (auto* q : {&impl_->destroyQueue, &impl_->objectsDestroying}) q->reserve(256);
+    for (auto* q : {&impl_->componentDestroyQueue, &impl_->componentsDestroying}) q->reserve(256);
+    impl_->delayedDestroys.reserve(256);
+    impl_->invokes.reserve(256);
 }
 
 Engine::~Engine() {
@@ -323,6 +333,9 @@ void CopyTree(Engine& e, const SceneObject* src, Transform* parent, bool asRoot,
     o->transform().setLocalScale(st.localScale());
     map.emplace_back(src, o);
     made.push_back(o);
+    // The copy's lists are sized once from the original's, not grown one entry at a time.
+    o->reserveComponents(src->components().size());
+    o->transform().reserveChildren(st.children().size());
     for (auto& c : src->components()) {
         Component* copy = c->CloneNew();
         if (!copy) {
@@ -378,6 +391,17 @@ SceneObject* Engine::Instantiate(const SceneObject* original, Transform* parent)
         r = parent->rotation() * r;
     }
     return Instantiate(original, p, r, parent);
+}
+
+SceneObject* Engine::InstantiateInactive(const SceneObject* original, const Vec3& position,
+                                         const Quat& rotation, Transform* parent) {
+    // Inside an outer build the copy's creation callbacks wait for EndBuild, by which time its
+    // root is off: the callbacks then skip the whole inactive tree.
+    BeginBuild();
+    SceneObject* root = Instantiate(original, position, rotation, parent);
+    if (root) root->SetActive(false);
+    EndBuild();
+    return root;
 }
 
 void Engine::Destroy(SceneObject* obj, float delay) {

@@ -96,6 +96,10 @@ class Engine {
     SceneObject* Instantiate(const SceneObject* original, const Vec3& position, const Quat& rotation,
                              Transform* parent = nullptr);
     SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr);
+    // The same copy with its root inactive: nothing in it wakes (no Awake, OnEnable or Start)
+    // until the root is activated. Lets a level make what it will show later while it loads.
+    SceneObject* InstantiateInactive(const SceneObject* original, const Vec3& position, const Quat& rotation,
+                                     Transform* parent = nullptr);
     // Destruction takes effect at the end of the frame (or after `delay` scaled seconds).
     void Destroy(SceneObject* obj, float delay = 0);
     void Destroy(Component* c);

@@ -130,6 +130,8 @@ class SceneObject : public Object {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for this many components (a copy takes its original's count at once).
+    void reserveComponents(size_t n) { components_.reserve(n); }
 
     // Internal to the runtime.
     void OnHierarchyActiveMaybeChanged(bool wasActive);

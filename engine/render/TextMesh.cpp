@@ -235,6 +235,38 @@ void TextMesh::setFont(std::shared_ptr<Font> f) {
     dirty_ = true;
 }
 
+void Font::PrepareAscii() {
+    glyphs_.reserve(256);
+    for (uint32_t cp = 32; cp < 127; ++cp) GetGlyph(cp);
+}
+
+namespace {
+constexpr size_t kPreparedGlyphs = 32;
+}  // namespace
+
+void TextMesh::Prepare() {
+    if (font_) font_->PrepareAscii();
+    if (text_.capacity() < kPreparedGlyphs) text_.reserve(kPreparedGlyphs);
+    textMesh();
+    // An empty text lays nothing out: it takes the room of a two-line HUD message all the same.
+    Mesh& m = *mesh_;
+    if (layout_.decoded.capacity() < kPreparedGlyphs) {
+        layout_.decoded.reserve(kPreparedGlyphs);
+        layout_.glyphs.reserve(kPreparedGlyphs);
+    }
+    if (layout_.lines.capacity() < 4) {
+        layout_.lines.reserve(4);
+        layout_.widths.reserve(4);
+    }
+    if (m.vertices.capacity() < kPreparedGlyphs * 4) {
+        m.vertices.reserve(kPreparedGlyphs * 4);
+        m.uv.reserve(kPreparedGlyphs * 4);
+        m.normals.reserve(kPreparedGlyphs * 4);
+        m.colors.reserve(kPreparedGlyphs * 4);
+        m.triangles.reserve(kPreparedGlyphs * 6);
+    }
+}
+
 const Mesh& TextMesh::textMesh() const {
     if (dirty_ || !mesh_) Rebuild();
     return *mesh_;

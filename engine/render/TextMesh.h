@@ -46,6 +46,9 @@ class Font {
     ~Font();
 
     const Glyph& GetGlyph(uint32_t codepoint);
+    // Rasterises every printable ASCII character now (a level does it while it loads, so that
+    // a text first shown in play draws from glyphs already in the atlas).
+    void PrepareAscii();
     bool HasGlyph(uint32_t codepoint) const;
     float Kerning(uint32_t a, uint32_t b) const;
     float ascent() const { return ascent_; }
@@ -95,6 +98,10 @@ class TextMesh : public Renderer {
 
     // The laid-out glyph quads (built lazily; vertex colours carry `color`).
     const Mesh& textMesh() const;
+    // Lays the text out now, with its font's ASCII glyphs and room for 32 glyphs, so that its
+    // first draw builds nothing; a level does it for all of its texts, shown or not, while it
+    // loads.
+    void Prepare();
     Bounds localBounds() const override;
 
   private:

@@ -24,6 +24,9 @@ class MaterialOpacitySin : public kv::Component {
   public:
     int color = 0;
     void Update() override;
+    // Makes the renderer's own material and its tint now, not at the first pulse (the shield's
+    // glow first pulses in play).
+    void Prepare() { Update(); }
     static kv::Color TintAt(int color, float t);
 };
 

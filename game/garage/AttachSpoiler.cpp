@@ -1,5 +1,9 @@
 #include "game/garage/AttachSpoiler.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
 #include "engine/prefs/PrefsStore.h"
 #include "game/garage/itemsParamters.h"
 #include "game/modes/Achievements.h"
@@ -11,12 +15,30 @@ int Wrap(int i, int n) {
 }
 }  // namespace
 
+namespace {
+// The keys are written into a buffer on the stack: a car reads a dozen of them when it comes
+// onto the road, and the texts are longer than a short string holds.
+using KeyBuffer = char[96];
+
+std::string_view PossesionKeyIn(KeyBuffer& out, int car, itemTypes kind, int i) {
+    const int n = std::snprintf(out, sizeof out, "SpoilerPossesion%d %s %d", car, ToString(kind), i);
+    return {out, size_t(std::clamp(n, 0, int(sizeof out) - 1))};
+}
+
+std::string_view ActiveKeyIn(KeyBuffer& out, int car, itemTypes kind) {
+    const int n = std::snprintf(out, sizeof out, "SpoilerActive%d %s", car, ToString(kind));
+    return {out, size_t(std::clamp(n, 0, int(sizeof out) - 1))};
+}
+}  // namespace
+
 std::string AttachSpoiler::PossesionKey(int car, itemTypes kind, int i) {
-    return "SpoilerPossesion" + std::to_string(car) + " " + ToString(kind) + " " + std::to_string(i);
+    KeyBuffer b;
+    return std::string(PossesionKeyIn(b, car, kind, i));
 }
 
 std::string AttachSpoiler::ActiveKey(int car, itemTypes kind) {
-    return "SpoilerActive" + std::to_string(car) + " " + ToString(kind);
+    KeyBuffer b;
+    return std::string(ActiveKeyIn(b, car, kind));
 }
 
 std::vector<kv::Handle<kv::SceneObject>>& AttachSpoiler::list(itemTypes kind) {
@@ -105,11 +127,12 @@ void AttachSpoiler::buyAndSave(itemTypes type, int i) {
 
 void AttachSpoiler::load() {
     kv::PrefsStore& s = kv::PrefsStore::Instance();
+    KeyBuffer key;
     for (itemTypes kind : {itemTypes::FrontSpoiler, itemTypes::RearSpoiler}) {
         for (int i = 0; i < int(list(kind).size()); ++i)
             if (itemsParamters* p = item(kind, i))
-                p->possesion = i == 0 || s.GetInt(PossesionKey(carId(), kind, i), 0) == 1;
-        index(kind) = s.GetInt(ActiveKey(carId(), kind), 0);
+                p->possesion = i == 0 || s.GetInt(PossesionKeyIn(key, carId(), kind, i), 0) == 1;
+        index(kind) = s.GetInt(ActiveKeyIn(key, carId(), kind), 0);
     }
 }
 

@@ -6,12 +6,20 @@
 #include "game/player/Parametrs.h"
 
 namespace {
+// Walks the tree in place rather than collecting its renderers: a car's paint is put on when it
+// comes onto the road, and that must not allocate.
+void PutTree(const kv::SceneObject& o, const std::shared_ptr<kv::Material>& m) {
+    for (const auto& c : o.components())
+        if (auto* r = dynamic_cast<kv::MeshRenderer*>(c.get())) r->setSharedMaterial(m);
+    for (kv::Transform* ch : o.transform().children()) PutTree(ch->gameObject(), m);
+}
+
+void Put(const kv::Handle<kv::SceneObject>& h, const std::shared_ptr<kv::Material>& m) {
+    if (kv::SceneObject* o = h.get(); o && m) PutTree(*o, m);
+}
+
 void Put(const std::vector<kv::Handle<kv::SceneObject>>& objects, const std::shared_ptr<kv::Material>& m) {
-    if (!m) return;
-    for (const auto& h : objects)
-        if (kv::SceneObject* o = h.get())
-            for (kv::MeshRenderer* r : o->GetComponentsInChildren<kv::MeshRenderer>(true))
-                r->setSharedMaterial(m);
+    for (const auto& h : objects) Put(h, m);
 }
 }  // namespace
 
@@ -68,7 +76,7 @@ void CarPaintChange::updateMaterial() {
     Put(objectsToPaint_spoilers, p->spoilers);
     Put(objectsToPaint_chrom, p->chrom);
     Put(objectsToPaint_carbon, p->carbon);
-    Put({window}, c.window);
+    Put(window, c.window);
 }
 
 void CarPaintChange::TurnOnWidmo() {
@@ -76,7 +84,7 @@ void CarPaintChange::TurnOnWidmo() {
     for (auto* group :
          {&objectsToPaint_main, &objectsToPaint_spoilers, &objectsToPaint_chrom, &objectsToPaint_carbon})
         Put(*group, c.widmo);
-    Put({window}, c.widmo);
+    Put(window, c.widmo);
     widmo_ = true;
 }
 

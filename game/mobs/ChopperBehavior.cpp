@@ -74,6 +74,22 @@ void ChopperBehavior::Start() {
     buttonsSwapped_ = true;
     if (GameplayCameraManager* cam = GameplayCameraManager::instance()) cam->SetChopperCamera();
 
+    PrepareKit();
+    if (kv::SceneObject* t = target.get()) {
+        t->transform().setRotation(kv::Quat(1, 0, 0, 0));
+        t->SetActive(true);
+    }
+
+    transform().setPosition(CarPosition() + kv::Vec3(0, 13, startingLocation));
+    calculatingPosition = transform().position();
+    targetedRotation = transform().rotation();
+    StartCoroutine("FlightSteps", FlightSteps());
+    StartCoroutine("EndLife", EndLife());
+}
+
+void ChopperBehavior::PrepareKit() {
+    if (kitMade_) return;
+    kitMade_ = true;
     kv::Engine& e = engine();
     if (kv::SceneObject* tpl = targetPrefab.get()) {
         target = e.Instantiate(tpl);
@@ -103,15 +119,6 @@ void ChopperBehavior::Start() {
     } else {
         kv::Log::Warning("ChopperBehavior", "no missile template; the chopper cannot fire");
     }
-
-    target->transform().setRotation(kv::Quat(1, 0, 0, 0));
-    target->SetActive(true);
-
-    transform().setPosition(CarPosition() + kv::Vec3(0, 13, startingLocation));
-    calculatingPosition = transform().position();
-    targetedRotation = transform().rotation();
-    StartCoroutine("FlightSteps", FlightSteps());
-    StartCoroutine("EndLife", EndLife());
 }
 
 kv::Quat ChopperBehavior::ChaseAim() const {

@@ -61,6 +61,9 @@ class ChopperBehavior : public SingletonBehaviour<ChopperBehavior> {
     void MissileReportBack(Missile* m);
     // The fight is over: counts the defeat and removes the chopper and its queued missiles.
     void DestroyMe();
+    // Makes the aim marker and the three missiles (put away) unless they are made already: Start
+    // does it, or the spawner for a chopper it keeps ready while the level loads.
+    void PrepareKit();
 
     // The rotation the chopper leans into while chasing, and while drifting in its firing run.
     kv::Quat ChaseAim() const;
@@ -88,6 +91,7 @@ class ChopperBehavior : public SingletonBehaviour<ChopperBehavior> {
     kv::Vec3 CarPosition() const;
     bool buttonsSwapped_ = false;
     bool destroyed_ = false;
+    bool kitMade_ = false;
 };
 
 // Lerp that, applied once per frame with `t`, moves as far per second as it would once per

@@ -37,6 +37,8 @@ kv::Vec3 Mob::forward() const {
 void MobContainer::AddToContainer(Mob* mob) {
     if (!mob) return;
     mobsDischarged.push_back(mob);
+    // Room for the whole pool out at once, taken while the pool is filled.
+    mobsInUse.reserve(mobsInUse.size() + mobsDischarged.size());
     mob->SetActive(false);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/mobs/ChopperBehavior.h"
 #include "game/mobs/ExplotionManager.h"
 #include "game/mobs/PoliceMovement.h"
 #include "game/pickups/ChestBehaviour.h"
@@ -105,6 +106,9 @@ void MobManager::Awake() {
     for (const Truck& t : trucks)
         FillPool(t.truckPrefab, kCopiesPerType, t.anchorZOffset,
                  t.trailerAtached ? semiTrucksContainer : trucksContainer);
+    // A semi's trailer rides as a child of its body: room for it now, not at its first haul.
+    for (Mob* m : semiTrucksContainer.mobsDischarged)
+        if (m->GFX) m->GFX->transform().reserveChildren(m->GFX->transform().childCount() + 1);
     for (const Trailer& t : trailers)
         FillPool(t.trailerPrefab, kCopiesPerType, 0,
                  t.dropping ? droppingTrailersContainer : trailersContainer);
@@ -115,6 +119,15 @@ void MobManager::Awake() {
     _truckInterval.fill(0);
     secondLevel = engine().activeSceneName() == "level02";
     _rand = &WorldManager::rand();
+
+    if (kv::SceneObject* tpl = chopperPrefab.get()) {
+        kv::SceneObject* c = engine().InstantiateInactive(tpl, kv::Vec3(0), kv::Quat(1, 0, 0, 0));
+        if (ChopperBehavior* cb = c ? c->GetComponent<ChopperBehavior>() : nullptr) cb->PrepareKit();
+        readyChopper_ = c;
+    }
+    if (!planes.empty())
+        if (kv::SceneObject* tpl = planes[0].planePrefab.get())
+            readyPlane_ = engine().InstantiateInactive(tpl, kv::Vec3(0), kv::Quat(1, 0, 0, 0));
 
     // Records are reused; this covers every vehicle being out at once.
     size_t cap = _pooled.size() + 4;
@@ -523,7 +536,16 @@ void MobManager::GenerateSuperBoss() {
                          std::string("no template for the boss of mode ") + GenerationModeName(_mode));
         return;
     }
-    engine().Instantiate(tpl, kv::Vec3(0, 0, CarZ() - 100), kv::Quat(1, 0, 0, 0));
+    const kv::Vec3 at(0, 0, CarZ() - 100);
+    kv::Handle<kv::SceneObject>& ready = _mode == GenerationMode::Plane ? readyPlane_ : readyChopper_;
+    kv::SceneObject* boss = ready.get();
+    ready.reset();
+    if (boss && !boss->isDestroying()) {
+        boss->transform().SetPositionAndRotation(at, kv::Quat(1, 0, 0, 0));
+        boss->SetActive(true);
+    } else {
+        engine().Instantiate(tpl, at, kv::Quat(1, 0, 0, 0));
+    }
     ++(_mode == GenerationMode::Plane ? airBosses.planeSpawned : airBosses.chopperSpawned);
 }
 

@@ -157,6 +157,9 @@ class MobManager : public SingletonBehaviour<MobManager> {
     float CarSpeed() const;
 
     kv::Rng* _rand = nullptr;
+    // The first chopper (with its marker and missiles) and the first plane of the level, copied
+    // while it loads and kept inactive: the first boss of each kind then copies nothing in play.
+    kv::Handle<kv::SceneObject> readyChopper_, readyPlane_;
     std::vector<std::unique_ptr<Mob>> _pooled;
     std::vector<std::unique_ptr<ActiveMob>> _records;
     std::vector<ActiveMob*> _freeRecords;

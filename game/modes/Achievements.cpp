@@ -89,6 +89,7 @@ void Achievements::EnsureLoaded() {
         list.back().load();
     }
     ListOfNewAchievementsId().clear();
+    ListOfNewAchievementsId().reserve(Count);
     ReLoadProgress();
 }
 
@@ -107,7 +108,10 @@ int Achievements::checkAndSet(int id) {
     if (a.have) return -1;
     ListOfNewAchievementsId().push_back(id);
     a.achieve();
-    kv::Log::Info("Achievements", "earned \"" + a.name + "\"");
+    // Written on the stack: an achievement is earned in play.
+    char line[160];
+    std::snprintf(line, sizeof line, "earned \"%s\"", a.name.c_str());
+    kv::Log::Info("Achievements", line);
     return id;
 }
 

@@ -5,6 +5,11 @@
 #include "game/pickups/ChestBehaviour.h"
 #include "game/pickups/ChestManager.h"
 
+void ChestsPreset::Prepare() {
+    chests.reserve(goldenChests.size());
+    transform().reserveChildren(transform().childCount() + goldenChests.size());
+}
+
 void ChestsPreset::Init() {
     ChestManager* cm = ChestManager::instance();
     if (!cm) return;
@@ -33,6 +38,28 @@ void ChestsPreset::Disable() {
         if (kv::SceneObject* c = h.get())
             if (c->transform().parent() == &transform()) c->transform().SetParent(nullptr, true);
     chests.clear();
+}
+
+void AttachChestPreset::Awake() {
+    made_.resize(presets.size());
+    // A copy of a piece in use comes with the original's presets among its children: those are
+    // this piece's own now (copying them again would leave the first ones behind, unused).
+    for (kv::Transform* ch : transform().children())
+        for (size_t i = 0; i < presets.size(); ++i)
+            if (!made_[i] && presets[i] && ch->gameObject().name == presets[i]->name) {
+                made_[i] = &ch->gameObject();
+                break;
+            }
+    for (size_t i = 0; i < presets.size(); ++i) {
+        kv::SceneObject* tpl = presets[i].get();
+        if (!tpl || made_[i]) continue;
+        kv::SceneObject* p = engine().InstantiateInactive(tpl, transform().position(), kv::Quat(1, 0, 0, 0));
+        if (!p) continue;
+        p->transform().SetParent(&transform(), true);
+        made_[i] = p;
+    }
+    for (const kv::Handle<kv::SceneObject>& h : made_)
+        if (ChestsPreset* cp = h ? h->GetComponent<ChestsPreset>() : nullptr) cp->Prepare();
 }
 
 void AttachChestPreset::OnEnable() {

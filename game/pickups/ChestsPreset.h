@@ -18,6 +18,8 @@ class ChestsPreset : public kv::Component {
     std::vector<kv::Handle<kv::SceneObject>> goldenChests;  // the slots
     std::vector<kv::Handle<kv::SceneObject>> chests;        // what was placed in them
 
+    // Takes room for a full set of chests, so that Init allocates nothing.
+    void Prepare();
     void Init();
     void Disable();
 };
@@ -33,11 +35,12 @@ class AttachChestPreset : public kv::Component {
     std::vector<kv::Handle<kv::SceneObject>> presets;
     kv::Handle<kv::SceneObject> attached;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
   private:
-    // The copy of each preset made so far, kept (put away) while the piece is off the road: a
-    // recycled road segment shows it again instead of copying the template anew.
+    // A copy of every preset, made with the piece and kept put away (inactive, riding with the
+    // piece) while not shown: the cranes coming on copies nothing in play.
     std::vector<kv::Handle<kv::SceneObject>> made_;
 };

@@ -62,12 +62,20 @@ struct Registry {
     std::vector<std::pair<int, LicensePlatesManager::PlateHandler>> onChange, onPossesion;
     std::vector<std::pair<int, std::function<void()>>> onNew;
     int nextToken = 1;
+    // The copies raising calls, kept per depth of raising (a handler may raise again).
+    std::deque<std::vector<std::pair<int, LicensePlatesManager::PlateHandler>>> raisingPlate;
+    std::deque<std::vector<std::pair<int, std::function<void()>>>> raisingNew;
+    int raiseDepth = 0;
     int builtAt = -1;
     bool building = false;
 };
 
 Registry& R() {
     static Registry r;
+    // Room for every plate shown at once (the car's front and back, a spare car's, the garage's)
+    // to subscribe in play without growing the lists.
+    static const bool roomy = (r.onChange.reserve(16), r.onPossesion.reserve(16), r.onNew.reserve(16), true);
+    (void)roomy;
     return r;
 }
 
@@ -220,15 +228,40 @@ void LicensePlatesManager::Unsubscribe(int token) {
     drop(r.onNew);
 }
 
+namespace {
+// A raise calls a copy of the list (a handler may subscribe or leave), taken into a copy kept per
+// depth of raising: once the lists have been their longest a raise allocates nothing.
+template <class List, class Call>
+void RaiseOver(const List& live, std::deque<List>& kept, int& depth, Call&& call) {
+    if (kept.size() <= size_t(depth)) kept.emplace_back();
+    List& copy = kept[size_t(depth)];
+    copy.assign(live.begin(), live.end());
+    ++depth;
+    for (auto& [t, h] : copy) call(h);
+    --depth;
+    copy.clear();
+}
+}  // namespace
+
 void LicensePlatesManager::RaiseChangePlate(LicensePlateEntity& plate) {
-    auto copy = R().onChange;
-    for (auto& [t, h] : copy) h(plate);
+    Registry& r = R();
+    RaiseOver(r.onChange, r.raisingPlate, r.raiseDepth, [&](PlateHandler& h) { h(plate); });
 }
 void LicensePlatesManager::RaiseChangePossesion(LicensePlateEntity& plate) {
-    auto copy = R().onPossesion;
-    for (auto& [t, h] : copy) h(plate);
+    Registry& r = R();
+    RaiseOver(r.onPossesion, r.raisingPlate, r.raiseDepth, [&](PlateHandler& h) { h(plate); });
 }
 void LicensePlatesManager::RaiseNewPlates() {
-    auto copy = R().onNew;
-    for (auto& [t, h] : copy) h();
+    Registry& r = R();
+    RaiseOver(r.onNew, r.raisingNew, r.raiseDepth, [](std::function<void()>& h) { h(); });
+}
+
+void LicensePlatesManager::PrepareKeys() {
+    Registry& r = Ready();
+    kv::PrefsStore& s = kv::PrefsStore::Instance();
+    for (const LicensePlateEntity& p : r.plates) {
+        const std::string key = Key(p.id);
+        if (!s.HasKey(key)) s.SetInt(key, (p.acces || p.id == 0) ? 1 : 0);
+    }
+    if (!s.HasKey("currlp")) s.SetInt("currlp", currentPlate().id);
 }

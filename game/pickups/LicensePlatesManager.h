@@ -68,4 +68,7 @@ class LicensePlatesManager {
     static std::string Key(int id) { return "licenpp" + std::to_string(id); }
     // Builds the registry again from the store (the profile restarting does this by itself).
     static void Reload();
+    // Writes each plate's key (and the current plate's) with what it holds now where the profile
+    // has none yet: a plate earned in play then adds no new key.
+    static void PrepareKeys();
 };

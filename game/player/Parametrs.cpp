@@ -24,12 +24,16 @@ void Parametrs::OnEnable() {
 
 void Parametrs::Start() {
     if (kv::SceneObject* gfx = nitroGFX.get()) gfx->SetActive(false);
-    if (toothPrefab && toothON) {
-        kv::SceneObject* tooth = engine().Instantiate(toothPrefab.get(), &toothON->transform());
-        if (tooth) tooth->transform().setLocalPosition(kv::Vec3(0));
-    }
+    MakeTooth();
     MBextrasON();
     TurnOffWidmo();
+}
+
+void Parametrs::MakeTooth() {
+    if (toothMade_ || !toothPrefab || !toothON) return;
+    toothMade_ = true;
+    kv::SceneObject* tooth = engine().Instantiate(toothPrefab.get(), &toothON->transform());
+    if (tooth) tooth->transform().setLocalPosition(kv::Vec3(0));
 }
 
 void Parametrs::Update() {

@@ -54,6 +54,9 @@ class Parametrs : public kv::Component {
     void TurnOffWidmo();
     // Shows exactly the decorations the profile's secret items switch on.
     void MBextrasON();
+    // Puts the tooth ornament into its slot, once; Start does it unless it was done before (a
+    // car copied ahead of time does it while it waits inactive).
+    void MakeTooth();
 
     void OnEnable() override;
     void Start() override;
@@ -64,4 +67,5 @@ class Parametrs : public kv::Component {
 
   private:
     void SetColliderLayer(const char* layerName);
+    bool toothMade_ = false;
 };

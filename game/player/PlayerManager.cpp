@@ -10,8 +10,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Vibration.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 #include "game/analytics/SWRVE_EventsManager.h"
 #include "game/camera/GameplayCameraManager.h"
+#include "game/camera/MaterialEffects.h"
 #include "game/garage/AttachNeon.h"
 #include "game/garage/AttachSpoiler.h"
 #include "game/garage/AttachWheels.h"
@@ -23,6 +26,7 @@
 #include "game/modes/Level.h"
 #include "game/modes/LevelsManager.h"
 #include "game/modes/StarsHardness.h"
+#include "game/pickups/LicensePlatesManager.h"
 #include "game/player/CarCollisions.h"
 #include "game/player/CarMovement.h"
 #include "game/player/Parametrs.h"
@@ -190,9 +194,10 @@ void PlayerManager::Awake() {
 void PlayerManager::Start() {
     GameSettings::speed() = 0;
     GameSettings::score() = 0;
-    // What play would otherwise do for the first time mid-run: name new profile keys, find the
-    // rumble device (SDL's probe allocates), take room for the milestone line.
+    // What play would otherwise do for the first time mid-run: name new profile keys (the plates'
+    // too), find the rumble device (SDL's probe allocates), take room for the milestone line.
     GameSettings::PrepareLevelKeys();
+    LicensePlatesManager::PrepareKeys();
     if (GameSettings::vibration()) kv::Vibration::available();
     milestoneText_.reserve(64);
 
@@ -223,6 +228,10 @@ void PlayerManager::Start() {
         carPrefab.get(), kv::Vec3(CarMovement::TrackToX(2), 0.001f, 0), kv::Quat(1, 0, 0, 0));
     player = car;
     SetUpCar(car);
+    // Likewise the level's texts, shown or not (the car's plates among them), and the car's
+    // effects.
+    for (kv::TextMesh* t : engine().FindObjectsOfType<kv::TextMesh>(true)) t->Prepare();
+    PrepareEffects(car);
 
     Score::ClearScore();
     Nitro.clearNitro();
@@ -242,6 +251,14 @@ void PlayerManager::Start() {
 
     Level::SaveStars(0);
     if (StarsHardness* stars = StarsHardness::instance()) stars->SetUp();
+}
+
+void PlayerManager::PrepareEffects(kv::SceneObject* car) {
+    // The car's smoke, wind and nitro flame first play in a run: their buffers are sized now, and
+    // the shield's glow gets its own material.
+    if (!car) return;
+    for (kv::ParticleSystem* ps : car->GetComponentsInChildren<kv::ParticleSystem>(true)) ps->Reserve();
+    for (MaterialOpacitySin* m : car->GetComponentsInChildren<MaterialOpacitySin>(true)) m->Prepare();
 }
 
 void PlayerManager::SetUpCar(kv::SceneObject* car) {
@@ -427,6 +444,15 @@ kv::Routine PlayerManager::DestroyAndCreate() {
     } else if (!carDummyPrefab) {
         kv::Log::Warning("PlayerManager", "no carDummyPrefab: the wreck itself waits for the continue");
     }
+    if (carPrefab && !spareCar_) {
+        kv::SceneObject* spare = engine().InstantiateInactive(
+            carPrefab.get(), kv::Vec3(CarMovement::TrackToX(2), 2, StartZ), kv::Quat(1, 0, 0, 0));
+        if (Parametrs* p = spare ? spare->GetComponent<Parametrs>() : nullptr) p->MakeTooth();
+        if (spare)
+            for (kv::TextMesh* t : spare->GetComponentsInChildren<kv::TextMesh>(true)) t->Prepare();
+        PrepareEffects(spare);
+        spareCar_ = spare;
+    }
 
     _respawn = false;
     Raise(MenuLeveLEventHandlerType::END_GAME_MENU);
@@ -448,8 +474,15 @@ kv::Routine PlayerManager::DestroyAndCreate() {
     if (kv::SceneObject* w = wreckHandle.get()) engine().Destroy(w);
     if (kv::SceneObject* d = dummyHandle.get()) engine().Destroy(d);
     if (!carPrefab) co_return;
-    kv::SceneObject* car =
-        engine().Instantiate(carPrefab.get(), kv::Vec3(CarMovement::TrackToX(2), 2, z), kv::Quat(1, 0, 0, 0));
+    const kv::Vec3 at(CarMovement::TrackToX(2), 2, z);
+    kv::SceneObject* car = spareCar_.get();
+    spareCar_.reset();
+    if (car && !car->isDestroying()) {
+        car->transform().SetPositionAndRotation(at, kv::Quat(1, 0, 0, 0));
+        car->SetActive(true);
+    } else {
+        car = engine().Instantiate(carPrefab.get(), at, kv::Quat(1, 0, 0, 0));
+    }
     player = car;
     SetUpCar(car);
     SetGeneration(true);

@@ -106,6 +106,7 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
 
   private:
     void SetUpCar(kv::SceneObject* car);
+    static void PrepareEffects(kv::SceneObject* car);
     void SpeedMilestones();
     void UntouchableCheck();
     static int UntouchableGrade(float speed);
@@ -119,6 +120,9 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
 
     kv::Handle<WorldManager> world_;
     kv::Handle<CarMovement> carMovement_;
+    // The car a continue will drive, copied while the continue window is up and kept inactive
+    // until then (a continue in play then copies nothing).
+    kv::Handle<kv::SceneObject> spareCar_;
     bool saved_ = false;
     bool finishing_ = false;
     bool careerSucceeded_ = false;

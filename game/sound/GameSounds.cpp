@@ -160,6 +160,8 @@ void GameSounds::Awake() {
     loops_[1]->clip = SoundBank::Clip(SoundId::RotorLoop);
     music_[0] = MakeSource("MusicA", true);
     music_[1] = MakeSource("MusicB", true);
+    // The one-shots are made now too: a sound first heard in play then synthesises nothing.
+    for (int i = 0; i < int(SoundId::Count); ++i) SoundBank::Clip(SoundId(i));
     showToken_ = _Menu_LeveL_EventDispatcher::AddShowHandler(&OnShow);
 }
 

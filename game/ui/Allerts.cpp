@@ -30,7 +30,14 @@ void Allerts::customizeAllert(const std::string& message, int p) {
     if (p >= priority) Show(message, p);
 }
 void Allerts::ChestMultiplier() {
-    if (priority <= 1) Show("Chests value x" + std::to_string(PlayerManager::Score::ChestMultiplier()), 1);
+    if (priority > 1) return;
+    // Written into the line's own text, as the speed line is.
+    char digits[16];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, PlayerManager::Score::ChestMultiplier()).ptr;
+    _allert.assign("Chests value x").append(digits, end);
+    priority = 1;
+    currentTime = ShowSeconds;
 }
 
 void Allerts::speedAllert(float speed, std::string_view extra) {

@@ -23,6 +23,8 @@ class Container {
             copy->SetActive(false);
             if (T* t = copy->GetComponent<T>()) ElementsOutOfUse.push_back(t);
         }
+        // Room for every element out at once, taken while the pool is filled.
+        ElementsInUse.reserve(ElementsInUse.size() + ElementsOutOfUse.size());
     }
 
     T* TakeFreeElement() {

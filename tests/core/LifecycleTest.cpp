@@ -176,3 +176,25 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0);
     EXPECT_GT(Time::unscaledDeltaTime(), 0);
 }
+
+TEST_F(LifecycleTest, AnInactiveCopySleepsUntilItsRootIsActivatedThenWakesAsAFreshCopy) {
+    SceneObject* tpl = engine.CreateTemplate("tpl");
+    tpl->AddComponent<Probe>()->id = "root";
+    SceneObject* child = engine.CreateObject("child", &tpl->transform());
+    child->AddComponent<Probe>()->id = "child";
+
+    SceneObject* copy = engine.InstantiateInactive(tpl, Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(copy->transform().position(), Vec3(1, 2, 3));
+    engine.Tick(0.01f);
+    EXPECT_TRUE(log.empty()) << "nothing in the copy wakes while it waits";
+
+    copy->SetActive(true);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+    log.clear();
+    engine.Tick(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"root.Start", "child.Start", "root.Update", "child.Update",
+                                             "root.LateUpdate", "child.LateUpdate"}));
+}

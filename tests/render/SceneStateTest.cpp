@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DrawFixture.h"
+#include "engine/alloc/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Vibration.h"
 #include "engine/render/ParticleSystem.h"
@@ -247,6 +248,19 @@ TEST(TextTest, Utf8DecodingAndLayoutAnchors) {
     t->setAnchor(TextAnchor::UpperRight);
     EXPECT_LE(t->localBounds().max().x, 0.01f);
     EXPECT_LE(t->localBounds().max().y, 0.01f);
+}
+
+TEST(TextTest, APreparedTextShowsItsFirstShortLineWithoutAllocating) {
+    if (!AllocCounter::Counting()) GTEST_SKIP() << "this build's allocator cannot be counted";
+    Engine engine;
+    auto* t = engine.CreateObject("t")->AddComponent<TextMesh>();
+    t->Prepare();                              // empty, as a hidden panel's line is while the level loads
+    const std::string line = "x2 BONUS ~{}|";  // glyphs no other text has asked for yet
+    AllocCounter::Scope scope;
+    t->setText(line);
+    const Bounds b = t->localBounds();
+    EXPECT_EQ(scope.count(), 0);
+    EXPECT_GT(b.size().x, 0);
 }
 
 TEST_F(NullStage, ParticlesEmitBurstStopAndDie) {

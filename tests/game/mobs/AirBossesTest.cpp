@@ -109,6 +109,36 @@ TEST_F(AirBossTest, TheChopperStartsAheadAndUpSwapsTheButtonsAndArmsThreeMissile
     EXPECT_GT(kv::AngleBetween(r0, c->rotor->transform().localRotation()), 1.f);
 }
 
+TEST_F(AirBossTest, ALevelsFirstChopperIsTheOneMadeWhileItLoadedAndArmsItsOwnKitOnce) {
+    // A spawner that knows the chopper, as a level's does.
+    engine.DestroyImmediate(&mm->gameObject());
+    kv::SceneObject* o = engine.CreateObject("MobManager");
+    o->SetActive(false);
+    mm = o->AddComponent<MobManager>();
+    mm->chopperPrefab = Template("Chopper");
+    o->SetActive(true);
+    auto choppers = [this] { return engine.FindObjectsOfType<ChopperBehavior>(true); };
+    ASSERT_EQ(choppers().size(), 1u);
+    kv::Handle<ChopperBehavior> ready(choppers()[0]);
+    EXPECT_FALSE(ready->gameObject().activeInHierarchy()) << "it waits, asleep";
+    EXPECT_EQ(ChopperBehavior::instance(), nullptr);
+    ASSERT_EQ(Missiles().size(), 3u);
+    for (Missile* m : Missiles()) EXPECT_FALSE(m->gameObject().activeInHierarchy());
+
+    mm->targetGenerationMode = GenerationMode::Chopper;
+    Frames(3);
+    ASSERT_EQ(mm->currentGenerationMode(), GenerationMode::Chopper);
+    EXPECT_EQ(mm->airBosses.chopperSpawned, 1);
+    ASSERT_EQ(choppers().size(), 1u) << "no second copy";
+    EXPECT_EQ(ChopperBehavior::instance(), ready.get());
+    EXPECT_TRUE(ready->gameObject().activeInHierarchy());
+    EXPECT_TRUE(ButtonsControl::inverseControl);
+    EXPECT_EQ(ready->disactiveMissiles.size(), 3u);
+    EXPECT_EQ(Missiles().size(), 3u) << "the kit made ahead is the one it fires";
+    ASSERT_TRUE(ready->target);
+    EXPECT_TRUE(ready->target->activeSelf());
+}
+
 TEST_F(AirBossTest, ChaseTurnsIntoTheFiringRunWithin100MetresAndBackBeyond130) {
     ChopperBehavior* c = SpawnChopper();
     int frames = 0;

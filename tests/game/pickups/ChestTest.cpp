@@ -251,3 +251,34 @@ TEST_F(ChestsTest, APresetFillsItsSlotsWhileCranesAreOnAndLetsGoOfThem) {
     EXPECT_TRUE(presetObject->activeSelf());
     EXPECT_EQ(presetObject->GetComponent<ChestsPreset>()->chests.size(), preset->goldenChests.size());
 }
+
+TEST_F(ChestsTest, APieceMakesEachPresetOnceWithItselfAndACopyOfThePieceTakesOverTheOnesItCameWith) {
+    auto presetsUnder = [](kv::SceneObject* o) {
+        int n = 0;
+        for (kv::Transform* c : o->transform().children())
+            n += c->gameObject().GetComponent<ChestsPreset>() != nullptr;
+        return n;
+    };
+    kv::SceneObject* piece = engine.CreateObject("Piece");
+    piece->SetActive(false);
+    piece->transform().setPosition({-1.25f, 0, 300});
+    auto* attach = piece->AddComponent<AttachChestPreset>();
+    attach->presets = {Template("ChestPreset_line"), Template("ChestPreset_zigzag")};
+    piece->SetActive(true);  // cranes off: both are made, neither shows
+    EXPECT_EQ(presetsUnder(piece), 2);
+    for (kv::Transform* c : piece->transform().children()) EXPECT_FALSE(c->gameObject().activeSelf());
+    piece->SetActive(false);
+
+    ChestBehaviour::crane = true;
+    piece->SetActive(true);
+    ASSERT_TRUE(attach->attached);
+    EXPECT_EQ(presetsUnder(piece), 2) << "showing a preset copies nothing";
+
+    // The road's pool grows by copying a piece in use, presets and all.
+    kv::SceneObject* copy = engine.Instantiate(piece, {-1.25f, 0, 400}, kv::Quat(1, 0, 0, 0));
+    EXPECT_EQ(presetsUnder(copy), 2) << "the copies that came with the piece serve it; none is made again";
+    auto* copied = copy->GetComponent<AttachChestPreset>();
+    ASSERT_TRUE(copied->attached);
+    EXPECT_EQ(copied->attached->transform().parent(), &copy->transform());
+    EXPECT_TRUE(copied->attached->activeSelf());
+}
