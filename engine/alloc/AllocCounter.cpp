@@ -156,9 +156,20 @@ extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
+#ifdef __EMSCRIPTEN__
+// The web's C library has no __libc_memalign; its allocator's own aligned entry point is this.
+void* emscripten_builtin_memalign(size_t, size_t);
+static void* LibcMemalign(size_t alignment, size_t n) {
+    return emscripten_builtin_memalign(alignment, n);
+}
+#else
 void* __libc_memalign(size_t, size_t);
 void* __libc_valloc(size_t);
 void* __libc_pvalloc(size_t);
+static void* LibcMemalign(size_t alignment, size_t n) {
+    return __libc_memalign(alignment, n);
+}
+#endif
 
 void* malloc(size_t n) {
     Counted();
@@ -182,7 +193,7 @@ void* reallocarray(void* p, size_t n, size_t size) {
 }
 void* memalign(size_t alignment, size_t n) {
     Counted();
-    return __libc_memalign(alignment, n);
+    return LibcMemalign(alignment, n);
 }
 void* aligned_alloc(size_t alignment, size_t n) {
     if (alignment == 0 || (alignment & (alignment - 1)) != 0) {
@@ -190,16 +201,17 @@ void* aligned_alloc(size_t alignment, size_t n) {
         return nullptr;
     }
     Counted();
-    return __libc_memalign(alignment, n);
+    return LibcMemalign(alignment, n);
 }
 int posix_memalign(void** out, size_t alignment, size_t n) {
     if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
     Counted();
-    void* p = __libc_memalign(alignment, n);
+    void* p = LibcMemalign(alignment, n);
     if (!p) return ENOMEM;
     *out = p;
     return 0;
 }
+#ifndef __EMSCRIPTEN__  // the web's own (uncounted) ones stay: nothing there asks for pages
 void* valloc(size_t n) {
     Counted();
     return __libc_valloc(n);
@@ -208,6 +220,7 @@ void* pvalloc(size_t n) {
     Counted();
     return __libc_pvalloc(n);
 }
+#endif
 }  // extern "C"
 
 bool kv::AllocCounter::Counting() {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
-#include <memory_resource>
 #include <new>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/alloc/BlockPool.h"
 #include "engine/core/Log.h"
@@ -20,19 +20,33 @@ BlockPool& RoutinePool() {
 }
 
 // Routine and invoke names come from a small fixed set (the code's own literals): each is kept
-// once here, so starting a routine by a long name copies no text. The set and its texts live in
-// an arena with room for a few hundred names, so a name first started in play (a boss's flight,
-// a crane phase) copies into room that is there already.
+// once here, so starting a routine by a long name copies no text. The table and the texts have
+// room for several hundred names, taken once, so a name first started in play (a boss's flight,
+// a crane phase) copies into room that is there already; past that room names go to a set that
+// allocates.
 struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 std::string_view InternName(std::string_view name) {
     if (name.empty()) return {};
-    static std::pmr::monotonic_buffer_resource arena(32 * 1024);
-    static std::pmr::unordered_set<std::pmr::string, NameHash, std::equal_to<>> names(512, &arena);
-    auto it = names.find(name);
-    if (it == names.end()) it = names.emplace(name).first;
+    constexpr size_t kSlots = 1024;  // a power of two, kept under three quarters full
+    static std::vector<std::string_view> slots(kSlots);
+    static std::vector<char> texts(32 * 1024);
+    static size_t textsUsed = 0, slotsUsed = 0;
+    static std::unordered_set<std::string, NameHash, std::equal_to<>> more;
+    size_t at = NameHash{}(name) & (kSlots - 1);
+    for (; !slots[at].empty(); at = (at + 1) & (kSlots - 1))
+        if (slots[at] == name) return slots[at];
+    if (slotsUsed < kSlots * 3 / 4 && textsUsed + name.size() <= texts.size()) {
+        std::copy(name.begin(), name.end(), texts.begin() + std::ptrdiff_t(textsUsed));
+        slots[at] = std::string_view(texts.data() + textsUsed, name.size());
+        textsUsed += name.size();
+        ++slotsUsed;
+        return slots[at];
+    }
+    auto it = more.find(name);
+    if (it == more.end()) it = more.emplace(name).first;
     return *it;  // a node's string never moves
 }
 }  // namespace
