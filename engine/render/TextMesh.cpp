@@ -16,6 +16,16 @@ namespace kv {
 namespace {
 constexpr int kAtlasSize = 1024;
 constexpr uint32_t kReplacement = 0xFFFD;
+
+// Room for `quads` glyph quads in every list of the mesh, taken at once when it is short.
+void ReserveQuads(Mesh& m, size_t quads) {
+    if (m.vertices.capacity() >= quads * 4) return;
+    m.vertices.reserve(quads * 4);
+    m.uv.reserve(quads * 4);
+    m.normals.reserve(quads * 4);
+    m.colors.reserve(quads * 4);
+    m.triangles.reserve(quads * 6);
+}
 }  // namespace
 
 std::vector<uint32_t> DecodeUtf8(const std::string& s) {
@@ -258,13 +268,7 @@ void TextMesh::Prepare() {
         layout_.lines.reserve(4);
         layout_.widths.reserve(4);
     }
-    if (m.vertices.capacity() < kPreparedGlyphs * 4) {
-        m.vertices.reserve(kPreparedGlyphs * 4);
-        m.uv.reserve(kPreparedGlyphs * 4);
-        m.normals.reserve(kPreparedGlyphs * 4);
-        m.colors.reserve(kPreparedGlyphs * 4);
-        m.triangles.reserve(kPreparedGlyphs * 6);
-    }
+    ReserveQuads(m, kPreparedGlyphs);
 }
 
 const Mesh& TextMesh::textMesh() const {
@@ -324,13 +328,7 @@ void TextMesh::Rebuild() const {
     // The mesh takes room for its glyphs at once, rounded up to a power of two: a text that
     // changes in play (a score gaining a digit) seldom grows it, and then in one step.
     const size_t quads = std::bit_ceil(std::max<size_t>(glyphs.size(), 16));
-    if (m.vertices.capacity() < quads * 4) {
-        m.vertices.reserve(quads * 4);
-        m.uv.reserve(quads * 4);
-        m.normals.reserve(quads * 4);
-        m.colors.reserve(quads * 4);
-        m.triangles.reserve(quads * 6);
-    }
+    ReserveQuads(m, quads);
     float maxW = 0;
     for (auto [b, e] : lines) {
         float w = 0;

@@ -14,6 +14,7 @@
 #include "game/player/CarMovement.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/_Menu_LeveL_EventDispatcher.h"
+#include "game/util/InstantiateUtilities.h"
 #include "game/world/MoveItForward.h"
 #include "game/world/WorldManager.h"
 
@@ -538,14 +539,7 @@ void MobManager::GenerateSuperBoss() {
     }
     const kv::Vec3 at(0, 0, CarZ() - 100);
     kv::Handle<kv::SceneObject>& ready = _mode == GenerationMode::Plane ? readyPlane_ : readyChopper_;
-    kv::SceneObject* boss = ready.get();
-    ready.reset();
-    if (boss && !boss->isDestroying()) {
-        boss->transform().SetPositionAndRotation(at, kv::Quat(1, 0, 0, 0));
-        boss->SetActive(true);
-    } else {
-        engine().Instantiate(tpl, at, kv::Quat(1, 0, 0, 0));
-    }
+    Stuff::InstantiateUtilities::PlaceReadyCopyOrInstantiate(engine(), ready, tpl, at);
     ++(_mode == GenerationMode::Plane ? airBosses.planeSpawned : airBosses.chopperSpawned);
 }
 

@@ -37,6 +37,7 @@
 #include "game/shop/FillGasButton.h"
 #include "game/ui/Allerts.h"
 #include "game/ui/_Menu_LeveL_EventDispatcher.h"
+#include "game/util/InstantiateUtilities.h"
 #include "game/world/CurvatureManager.h"
 #include "game/world/WorldManager.h"
 
@@ -475,14 +476,8 @@ kv::Routine PlayerManager::DestroyAndCreate() {
     if (kv::SceneObject* d = dummyHandle.get()) engine().Destroy(d);
     if (!carPrefab) co_return;
     const kv::Vec3 at(CarMovement::TrackToX(2), 2, z);
-    kv::SceneObject* car = spareCar_.get();
-    spareCar_.reset();
-    if (car && !car->isDestroying()) {
-        car->transform().SetPositionAndRotation(at, kv::Quat(1, 0, 0, 0));
-        car->SetActive(true);
-    } else {
-        car = engine().Instantiate(carPrefab.get(), at, kv::Quat(1, 0, 0, 0));
-    }
+    kv::SceneObject* car =
+        Stuff::InstantiateUtilities::PlaceReadyCopyOrInstantiate(engine(), spareCar_, carPrefab.get(), at);
     player = car;
     SetUpCar(car);
     SetGeneration(true);

@@ -23,5 +23,17 @@ kv::SceneObject* CopyObjectAsMeshRenderer(kv::SceneObject* obj) {
     return copy;
 }
 
+kv::SceneObject* PlaceReadyCopyOrInstantiate(kv::Engine& engine, kv::Handle<kv::SceneObject>& ready,
+                                             const kv::SceneObject* original, const kv::Vec3& at) {
+    kv::SceneObject* copy = ready.get();
+    ready.reset();
+    if (copy && !copy->isDestroying()) {
+        copy->transform().SetPositionAndRotation(at, kv::Quat(1, 0, 0, 0));
+        copy->SetActive(true);
+        return copy;
+    }
+    return engine.Instantiate(original, at, kv::Quat(1, 0, 0, 0));
+}
+
 }  // namespace InstantiateUtilities
 }  // namespace Stuff
