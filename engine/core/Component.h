@@ -69,7 +69,8 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void Start() {}
     // The base class's per-frame callbacks mark the component when they first run, and the frame
-    // loop calls them no more: a class that does not override one costs the loop nothing.
+    // loop calls them no more: a class that does not override one costs the loop nothing. So an
+    // override must not call these base versions (it would be called no more either).
     virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void Update() { noUpdate_ = true; }
     virtual void LateUpdate() { noLateUpdate_ = true; }

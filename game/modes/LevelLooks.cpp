@@ -32,12 +32,17 @@ constexpr float kLength = 30;      // one segment along z
 constexpr float kRoadHalf = 5.2f;  // four lanes of 2.5 and a little shoulder
 constexpr int kGroups = 4;
 
-// Scenery gathered into one vertex-coloured mesh per segment; long pieces are cut along z so
-// the world bend can curve them.
+// Long pieces are cut along z into this many pieces of at most 5 units, so the world bend can
+// curve them.
+int Pieces(float length) {
+    return std::max(1, int(std::ceil(length / 5.f)));
+}
+
+// Scenery gathered into one vertex-coloured mesh per segment.
 class Scenery {
   public:
     void Box(const Vec3& c, const Vec3& s, const Color& col) {
-        int pieces = std::max(1, int(std::ceil(s.z / 5.f)));
+        const int pieces = Pieces(s.z);
         float step = s.z / float(pieces);
         for (int i = 0; i < pieces; ++i)
             b_.AddBox({c.x, c.y, c.z - s.z / 2 + step * (float(i) + 0.5f)}, {s.x, s.y, step}, col);
@@ -46,7 +51,7 @@ class Scenery {
     // A box turned about z by `roll` degrees (sloped walls), cut along z as above.
     void RolledBox(const Vec3& c, const Vec3& s, float roll, const Color& col) {
         static const auto unit = kv::Mesh::Box({1, 1, 1});
-        int pieces = std::max(1, int(std::ceil(s.z / 5.f)));
+        const int pieces = Pieces(s.z);
         float step = s.z / float(pieces);
         for (int i = 0; i < pieces; ++i) {
             Vec3 at{c.x, c.y, c.z - s.z / 2 + step * (float(i) + 0.5f)};
@@ -79,9 +84,7 @@ class Scenery {
     // A painted mark on the ground: its top face only (the sides of a 2 cm box never show),
     // cut along z like the boxes.
     void Mark(const Vec3& c, float width, float length, const Color& col) {
-        auto plane = kv::Mesh::Plane(width, length, 1, std::max(1, int(std::ceil(length / 5.f))));
-        b_.Add(*plane, glm::translate(kv::Mat4(1), c), col);
-        any_ = true;
+        Decal(c, width, length, col, Pieces(length));
     }
     // An upright pane facing along x (`facing` +1 or -1): a lit window flat on a wall, one quad
     // where a thin box paid for six faces.
@@ -93,9 +96,9 @@ class Scenery {
         b_.Add(*unit, m, col);
         any_ = true;
     }
-    // A flat quad lying on the ground (its texture spans it once).
-    void Decal(const Vec3& c, float sx, float sz, const Color& col) {
-        auto plane = kv::Mesh::Plane(sx, sz, 1, 1);
+    // A flat quad lying on the ground (its texture spans it once), in `rows` along z.
+    void Decal(const Vec3& c, float sx, float sz, const Color& col, int rows = 1) {
+        auto plane = kv::Mesh::Plane(sx, sz, 1, rows);
         b_.Add(*plane, glm::translate(kv::Mat4(1), c), col);
         any_ = true;
     }
