@@ -239,6 +239,7 @@ bool GameApp::Start(int& status) {
         kv::WindowSettings ws;
         ws.width = o.width;
         ws.height = o.height;
+        ws.presentThread = !o.swapOnMain;
         if (!m.window->Open(ws)) {
             m.window.reset();
             headless = true;

@@ -59,7 +59,10 @@ std::string Usage() {
            "  --record-audio PATH   write what the run would sound like as a WAV file (headless runs)\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --offscreen           headless, but draw every frame offscreen (for measuring)\n"
-           "  --render-scale S      draw the 3D scene at S (0.35 to 1) of the size and stretch it, or 'auto'\n"
+           "  --swap-on-main        in a window on a software rasterizer, swap on the game's thread\n"
+           "                        instead of drawing offscreen and showing frames from a thread\n"
+           "  --render-scale S      draw the 3D scene at S (0.35 to 1) of the size and stretch it, or "
+           "'auto'\n"
            "                        to follow the frame budget (default: the stored setting, automatic)\n"
            "  --timings             print the time to the first drawn frame and to the level's first frame,\n"
            "                        and at the end the frame rate and the render scale\n"
@@ -95,6 +98,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--offscreen") {
             o.offscreen = true;
             o.headless = true;
+        } else if (a == "--swap-on-main") {
+            o.swapOnMain = true;
         } else if (a == "--timings") {
             o.timings = true;
         } else if (a == "--autoplay") {
@@ -172,7 +177,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (a == "--render-scale") {
             if (!value(v)) return false;
             if (!kv::ParseRenderScale(v.c_str(), o.renderScale))
-                return error = "--render-scale takes 'auto' or a scale from 0.35 to 1, not '" + v + "'", false;
+                return error = "--render-scale takes 'auto' or a scale from 0.35 to 1, not '" + v + "'",
+                       false;
         } else {
             error = "unknown flag '" + a + "'";
             return false;

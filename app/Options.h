@@ -22,6 +22,7 @@ struct Options {
     std::string summaryJson;
     std::string recordAudio;  // headless: the mixer's output as a WAV file
     bool offscreen = false;   // draw every frame offscreen, with no window (benchmarks)
+    bool swapOnMain = false;  // a window on a software rasterizer swaps on the game's thread
     bool timings = false;     // print start-up timings to standard error
     std::string record;       // also keep the run's replay in this file
     std::string replay;       // play this replay back instead of taking input

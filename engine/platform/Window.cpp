@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PresentThread.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GL.h"
 
@@ -15,6 +16,11 @@ namespace {
 Window* gCurrent = nullptr;
 void* LoadProc(const char* name, void*) {
     return SDL_GL_GetProcAddress(name);
+}
+[[maybe_unused]] bool IsSoftwareRenderer(const char* renderer) {
+    if (!renderer) return false;
+    const std::string r(renderer);
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos;
 }
 }  // namespace
 
@@ -87,12 +93,28 @@ bool Window::Open(const WindowSettings& s) {
     RefreshSize();
     const char* ver = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     Log::Info("Window::Open", std::string("drawing with ") + (ver ? ver : "an unknown GL"));
+#ifndef __EMSCRIPTEN__
+    const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    if (s.presentThread && gles_ && IsSoftwareRenderer(renderer)) {
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
+        presenter_ = std::make_unique<PresentThread>();
+        if (presenter_->Start(static_cast<SDL_Window*>(window_), drawW_, drawH_)) {
+            Log::Info("Window::Open",
+                      "software rasterizer: frames are drawn offscreen and shown from a thread");
+        } else {
+            presenter_.reset();
+            MakeCurrent();
+            gl::Load(LoadProc, nullptr);
+        }
+    }
+#endif
     lastFrame_ = SDL_GetPerformanceCounter();
     return true;
 }
 
 void Window::Close() {
     if (gCurrent == this) gCurrent = nullptr;
+    presenter_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
@@ -135,6 +157,7 @@ void Window::RefreshSize() {
     if (display >= 0) SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr);
     if (width_ > 0 && drawW_ > 0) ddpi *= float(drawW_) / float(width_);
     Screen::SetSize(drawW_, drawH_, ddpi);
+    if (presenter_) presenter_->Resize(drawW_, drawH_);
 }
 
 float Window::PaceFrame() {
@@ -173,14 +196,27 @@ void Window::HandleEvent(const SDL_Event& e) {
 
 bool Window::MakeCurrent() {
     if (!window_) return false;
+    if (presenter_) return presenter_->MakeCurrent();
     return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) == 0;
 }
 
 void Window::Present() {
-    if (window_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    if (presenter_)
+        presenter_->Present();
+    else if (window_)
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+
+void Window::FinishPresenting() {
+    if (presenter_) presenter_->WaitShown();
+}
+
+unsigned Window::framebuffer() const {
+    return presenter_ ? presenter_->framebuffer() : 0;
 }
 
 void* Window::GetProcAddress(const char* name) const {
+    if (presenter_) return presenter_->GetProcAddress(name);
     return SDL_GL_GetProcAddress(name);
 }
 

@@ -15,6 +15,8 @@ union SDL_Event;
 
 namespace kv {
 
+class PresentThread;
+
 enum class GraphicsApi { Auto, GLES3, DesktopCore };
 
 struct WindowSettings {
@@ -28,6 +30,8 @@ struct WindowSettings {
     int frameCap = 60;  // 30 or 60; 0 leaves pacing to vsync alone
     // Auto tries GL ES 3.0 first, then a GL 3.3 core profile.
     GraphicsApi api = GraphicsApi::Auto;
+    // On a software rasterizer, draw offscreen and show frames from a thread (see PresentThread).
+    bool presentThread = true;
 };
 
 class Window : public GpuContext {
@@ -64,12 +68,18 @@ class Window : public GpuContext {
     void Present() override;
     int drawableWidth() const override { return drawW_; }
     int drawableHeight() const override { return drawH_; }
-    unsigned framebuffer() const override { return 0; }
+    unsigned framebuffer() const override;
     void* GetProcAddress(const char* name) const override;
-    bool isGles() const override { return gles_; }
+    bool isGles() const override { return gles_ || presenter_ != nullptr; }
     const char* kind() const override { return "window"; }
 
     void* sdlWindow() const { return window_; }
+    // True while frames are drawn offscreen and shown from their own thread (a software
+    // rasterizer with GL ES; off with WindowSettings::presentThread).
+    bool presentsFromThread() const { return presenter_ != nullptr; }
+    // Returns once every frame handed to Present() so far is on the screen. A frame is shown
+    // one Present() late from the thread, so this is for tests and for leaving cleanly.
+    void FinishPresenting();
 
   private:
     void RefreshSize();
@@ -80,6 +90,7 @@ class Window : public GpuContext {
     int width_ = 0, height_ = 0, drawW_ = 0, drawH_ = 0;
     int frameCap_ = 60;
     uint64_t lastFrame_ = 0;
+    std::unique_ptr<PresentThread> presenter_;
 };
 
 }  // namespace kv

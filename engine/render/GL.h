@@ -10,6 +10,7 @@ namespace kv::gl {
 
 #define KV_GL_FUNCTIONS(X)                                       \
     X(PFNGLGETSTRINGPROC, GetString)                             \
+    X(PFNGLGETSTRINGIPROC, GetStringi)                           \
     X(PFNGLGETERRORPROC, GetError)                               \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
     X(PFNGLVIEWPORTPROC, Viewport)                               \
@@ -60,6 +61,7 @@ namespace kv::gl {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)       \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                   \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
@@ -74,6 +76,8 @@ namespace kv::gl {
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
     X(PFNGLREADPIXELSPROC, ReadPixels)                           \
+    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                   \
+    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                         \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
