@@ -15,6 +15,7 @@
 // its copy constructor must copy settings only, never runtime-owned native state.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -119,6 +120,7 @@ class Component : public Object {
     bool noFixedUpdate_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    uint32_t listIndex_ = UINT32_MAX;  // its place in the engine's component list, when it has one
 };
 
 }  // namespace kv

@@ -267,9 +267,20 @@ SceneObject* Engine::CreateTemplate(std::string name) {
 
 void Engine::ComponentAttached(Component* c) {
     if (c->owner_->isTemplate_) return;
+    c->listIndex_ = uint32_t(components_.size());
     components_.push_back(c);
     // The run list takes room when the component list does, in a frame that makes components.
     if (runList_.capacity() < components_.capacity()) runList_.reserve(components_.capacity());
+}
+
+void Engine::DropFromList(Component* c) {
+    // Destroying a big object must not search the whole list once per component.
+    const uint32_t i = c->listIndex_;
+    if (i < components_.size() && components_[i] == c) {
+        components_[i] = nullptr;
+        componentHoles_ = true;
+    }
+    c->listIndex_ = UINT32_MAX;
 }
 
 void Engine::ActivateComponent(Component* c) {
@@ -492,8 +503,7 @@ void Engine::DestroyNow(SceneObject* root) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         SceneObject* o = *it;
         for (auto& c : o->components_) {
-            auto ci = std::find(components_.begin(), components_.end(), c.get());
-            if (ci != components_.end()) *ci = nullptr;
+            DropFromList(c.get());
             runListStale_ = true;
             auto si = std::find(startQueue_.begin(), startQueue_.end(), c.get());
             if (si != startQueue_.end()) *si = nullptr;
@@ -957,8 +967,7 @@ void Engine::ApplyDestroys() {
                 c->awoken_ = false;
                 c->OnDestroy();
             }
-            auto ci = std::find(components_.begin(), components_.end(), c);
-            if (ci != components_.end()) *ci = nullptr;
+            DropFromList(c);
             runListStale_ = true;
             auto si = std::find(startQueue_.begin(), startQueue_.end(), c);
             if (si != startQueue_.end()) *si = nullptr;
@@ -971,8 +980,14 @@ void Engine::ApplyDestroys() {
             if (SceneObject* o = h.get()) DestroyNow(o);
         objs.clear();
     }
-    std::erase(components_, nullptr);
-    runListStale_ = true;
+    // Closing the holes moves components, so the run list's places are rebuilt; a frame that
+    // destroyed nothing keeps both.
+    if (componentHoles_) {
+        std::erase(components_, nullptr);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = uint32_t(i);
+        componentHoles_ = false;
+        runListStale_ = true;
+    }
     std::erase(startQueue_, nullptr);
 }
 

@@ -204,6 +204,7 @@ class Engine {
     // One pass of a per-frame callback over the components, in update order.
     void RunPass(void (Component::*callback)(), bool Component::*notOverridden);
     void RebuildRunList();
+    void DropFromList(Component* c);  // leaves a hole that ApplyDestroys closes
 
     Clock clock_;
     std::unique_ptr<Scene> active_;
@@ -215,6 +216,7 @@ class Engine {
     // component. Any change to those states marks it stale.
     std::vector<uint32_t> runList_;
     bool runListStale_ = true;
+    bool componentHoles_ = false;  // components_ has null entries left by destruction
     std::vector<Component*> startQueue_;
     std::vector<Component*> startScratch_;
     std::unordered_map<std::type_index, EngineModule*> modules_;
