@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -97,6 +98,9 @@ struct GameApp::Impl {
     bool profileFound = false;
     bool screenshotTaken = false;
     std::chrono::steady_clock::time_point firstFrameDone{};
+    // When each of the last frames ended, for the frame rate once the render scale has settled.
+    static constexpr int kLateFrames = 600;
+    std::array<std::chrono::steady_clock::time_point, kLateFrames + 1> frameEnds{};
     std::chrono::steady_clock::time_point loopEnd{};
     int stopSignal = 0;
     StandStillGuard guard;
@@ -375,6 +379,7 @@ bool GameApp::Frame() {
     kv::AllocCounter::TraceKeep(m.steady.After(engine, allocated));
     m.tracker.Frame(engine);
     ++frame;
+    m.frameEnds[size_t(frame % (Impl::kLateFrames + 1))] = std::chrono::steady_clock::now();
     if (!o.screenshot.empty() && !m.screenshotTaken && o.atFrame >= 0 && frame >= o.atFrame) {
         m.screenshotTaken = true;
         if (!kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
@@ -406,13 +411,25 @@ int GameApp::Finish() {
     const fs::path& data = m.data;
     const std::string& level = m.level;
     const auto loopEnd = m.loopEnd = std::chrono::steady_clock::now();
+    const double fps =
+        frame > 1 ? double(frame - 1) /
+                        std::max(1e-9, std::chrono::duration<double>(loopEnd - m.firstFrameDone).count())
+                  : 0;
+    // The last frames alone, once the automatic render scale has had time to settle.
+    double lateFps = fps;
+    if (frame > Impl::kLateFrames + 1) {
+        const auto& ends = m.frameEnds;
+        const auto last = ends[size_t(frame % (Impl::kLateFrames + 1))];
+        const auto first = ends[size_t((frame - Impl::kLateFrames) % (Impl::kLateFrames + 1))];
+        lateFps = Impl::kLateFrames / std::max(1e-9, std::chrono::duration<double>(last - first).count());
+    }
     if (o.timings && frame > 1)
-        std::fprintf(stderr,
-                     "korvane: %lld frames after the first at %.1f fps, render scale %.2f at the end\n",
-                     (long long)(frame - 1),
-                     double(frame - 1) /
-                         std::max(1e-9, std::chrono::duration<double>(loopEnd - m.firstFrameDone).count()),
-                     double(engine.GetModule<kv::RenderModule>()->renderScale()));
+        std::fprintf(
+            stderr,
+            "korvane: %lld frames after the first at %.1f fps (the last %d at %.1f fps), render scale "
+            "%.2f at the end\n",
+            (long long)(frame - 1), fps, std::min<int>(int(frame - 1), Impl::kLateFrames), lateFps,
+            double(engine.GetModule<kv::RenderModule>()->renderScale()));
     if (!o.screenshot.empty() && !m.screenshotTaken &&
         !kv::RenderSceneToPng(engine, o.screenshot, o.width, o.height))
         std::fprintf(stderr, "korvane: the screenshot could not be taken\n");
@@ -464,9 +481,8 @@ int GameApp::Finish() {
         s.signal = stopSignal;
         s.stoodStill = stoodStill;
         s.renderScale = engine.GetModule<kv::RenderModule>()->renderScale();
-        if (frame > 1)
-            s.fps = double(frame - 1) /
-                    std::max(1e-9, std::chrono::duration<double>(loopEnd - m.firstFrameDone).count());
+        s.fps = fps;
+        s.fpsLast600 = lateFps;
         if (m.headless) std::printf("%s\n", s.Line().c_str());
         if (!o.summaryJson.empty()) {
             std::ofstream f(o.summaryJson);

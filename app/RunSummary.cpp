@@ -135,6 +135,7 @@ std::string RunSummary::Json() const {
     j["tutorial_shown"] = tutorialShown;
     j["scenes"] = scenes;
     j["fps"] = fps;
+    j["fps_last_600"] = fpsLast600;
     j["render_scale"] = renderScale;
     return j.dump(2);
 }

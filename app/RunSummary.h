@@ -75,8 +75,10 @@ struct RunSummary {
     bool tutorialShown = false;
     std::vector<std::string> scenes;  // the scenes in the order they came up, repeats included
     // Drawing figures, of the machine rather than the game: frames per second of wall clock after
-    // the first frame, and the scene's render scale at the end.
+    // the first frame and over the last 600 frames (all of them in a shorter run), and the
+    // scene's render scale at the end.
     double fps = 0;
+    double fpsLast600 = 0;
     double renderScale = 1;
     // Heap allocations (the whole malloc family, on the frame thread) per steady frame, and the
     // steady frames counted: see SteadyFrames. Negative when this build cannot count.

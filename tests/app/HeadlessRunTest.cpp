@@ -141,8 +141,11 @@ TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
     nlohmann::json s1 = r1.summary, s2 = r2.summary;
     EXPECT_GT(s1["fps"].get<double>(), 0);
     EXPECT_EQ(s1["render_scale"].get<double>(), 1.0);  // nothing drawn: nothing scaled
-    s1.erase("fps");
-    s2.erase("fps");
+    EXPECT_GT(s1["fps_last_600"].get<double>(), 0);
+    for (const char* k : {"fps", "fps_last_600"}) {
+        s1.erase(k);
+        s2.erase(k);
+    }
     EXPECT_EQ(s1.dump(), s2.dump());
     if (collectorPid > 0) {
         EXPECT_EQ(OutboxRows(b / "prefs.db"), 0);

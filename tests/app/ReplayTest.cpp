@@ -104,8 +104,10 @@ TEST(Replay, AutopilotRunsReplayToTheSameSummary) {
         nlohmann::json a = rec.summary, b = play.summary;
         a.erase("replay");
         b.erase("replay");
-        a.erase("fps");  // the machine's speed, not the game's
-        b.erase("fps");
+        for (const char* k : {"fps", "fps_last_600"}) {  // the machine's speed, not the game's
+            a.erase(k);
+            b.erase(k);
+        }
         for (auto& [k, v] : a.items()) EXPECT_EQ(v, b[k]) << "summary field " << k;
         EXPECT_EQ(a.size(), b.size());
         EXPECT_GT(a["distance"].get<double>(), 1000.0) << "the run did not drive";
