@@ -24,7 +24,7 @@ class RenderScaleController {
         float minScale = kMinRenderScale, maxScale = kMaxRenderScale;
         float step = 0.05f;  // scales are whole steps
         double budgetMs = 1000.0 / 60.0;
-        double lowerAbove = 1.08;  // lower when the typical frame is over budget by this much
+        double lowerAbove = 1.03;  // lower when the typical frame is over budget by this much (58 fps)
         double raiseBelow = 0.9;   // raise when the next step up is expected under this share
         double aimAt = 0.95;       // going down, the share of the budget aimed at
         int window = 24;           // frames judged together (their median)
