@@ -76,8 +76,6 @@ namespace kv::gl {
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
     X(PFNGLREADPIXELSPROC, ReadPixels)                           \
-    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                   \
-    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                         \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
