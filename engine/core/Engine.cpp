@@ -281,6 +281,7 @@ void Engine::DropFromList(Component* c) {
         componentHoles_ = true;
     }
     c->listIndex_ = UINT32_MAX;
+    runListStale_ = true;
 }
 
 void Engine::ActivateComponent(Component* c) {
@@ -504,7 +505,6 @@ void Engine::DestroyNow(SceneObject* root) {
         SceneObject* o = *it;
         for (auto& c : o->components_) {
             DropFromList(c.get());
-            runListStale_ = true;
             auto si = std::find(startQueue_.begin(), startQueue_.end(), c.get());
             if (si != startQueue_.end()) *si = nullptr;
         }
@@ -852,23 +852,21 @@ void Engine::RunStarts() {
     }
 }
 
+bool Engine::CanRunCallbacks(const Component* c) {
+    return c && c->started_ && c->enabledCalled_ && !c->destroyRequested_ && !c->owner_->destroyRequested_;
+}
+
 void Engine::RebuildRunList() {
     runList_.clear();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        const Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->destroyRequested_ && !c->owner_->destroyRequested_)
-            runList_.push_back(uint32_t(i));
-    }
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (CanRunCallbacks(components_[i])) runList_.push_back(uint32_t(i));
     runListStale_ = false;
 }
 
 void Engine::RunPass(void (Component::*callback)(), bool Component::*notOverridden) {
     // Components added during the pass wait for the next one.
     const size_t n = components_.size();
-    auto canRun = [&](const Component* c) {
-        return c && !(c->*notOverridden) && c->started_ && c->enabledCalled_ && !c->destroyRequested_ &&
-               !c->owner_->destroyRequested_;
-    };
+    auto canRun = [&](const Component* c) { return CanRunCallbacks(c) && !(c->*notOverridden); };
     if (runListStale_) RebuildRunList();
     size_t next = 0;  // the first index of components_ not yet looked at
     for (size_t k = 0; k < runList_.size() && !runListStale_; ++k) {
@@ -968,7 +966,6 @@ void Engine::ApplyDestroys() {
                 c->OnDestroy();
             }
             DropFromList(c);
-            runListStale_ = true;
             auto si = std::find(startQueue_.begin(), startQueue_.end(), c);
             if (si != startQueue_.end()) *si = nullptr;
             std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

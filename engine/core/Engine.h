@@ -203,6 +203,8 @@ class Engine {
     void ResumeRoutines(int kind);
     // One pass of a per-frame callback over the components, in update order.
     void RunPass(void (Component::*callback)(), bool Component::*notOverridden);
+    // Started, enabled and not being destroyed: the components a frame's callbacks go to.
+    static bool CanRunCallbacks(const Component* c);
     void RebuildRunList();
     void DropFromList(Component* c);  // leaves a hole that ApplyDestroys closes
 

@@ -45,28 +45,6 @@ void* PresentThread::GetProcAddress(const char* name) const {
     return offscreen_ ? offscreen_->GetProcAddress(name) : nullptr;
 }
 
-#ifdef __EMSCRIPTEN__
-// A page has one thread for its GL context, and the browser shows the canvas itself.
-bool PresentThread::Start(SDL_Window*, int, int) {
-    return false;
-}
-void PresentThread::Stop() {}
-void PresentThread::Present() {}
-void PresentThread::WaitShown() {}
-void PresentThread::Resize(int, int) {}
-void PresentThread::Loop() {}
-void PresentThread::WaitIdle() {}
-bool PresentThread::Prepare(int, int) {
-    return false;
-}
-bool PresentThread::MakeTargets(int, int) {
-    return false;
-}
-void PresentThread::DropTargets() {}
-void PresentThread::ShowFrame(const Job&) {}
-void PresentThread::Show(int) {}
-#else
-
 bool PresentThread::Start(SDL_Window* window, int width, int height) {
     if (running() || !window) return false;
     window_ = window;
@@ -254,7 +232,5 @@ void PresentThread::Loop() {
         wake_.notify_all();
     }
 }
-
-#endif
 
 }  // namespace kv

@@ -70,7 +70,7 @@ class Window : public GpuContext {
     int drawableHeight() const override { return drawH_; }
     unsigned framebuffer() const override;
     void* GetProcAddress(const char* name) const override;
-    bool isGles() const override { return gles_ || presenter_ != nullptr; }
+    bool isGles() const override { return gles_; }  // the thread's offscreen context is GL ES too
     const char* kind() const override { return "window"; }
 
     void* sdlWindow() const { return window_; }
