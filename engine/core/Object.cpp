@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/alloc/PoolAllocator.h"
+
 namespace kv {
 namespace {
 struct Slot {
@@ -48,6 +50,23 @@ Object::~Object() {
     ++s.gen;
     t.free.push_back(slot_);
     --t.live;
+}
+
+void* Object::operator new(std::size_t n) {
+    return AllocateObjectMemory(n);
+}
+
+// Wider alignment than the pool's 16 bytes: the heap's own aligned form.
+void* Object::operator new(std::size_t n, std::align_val_t a) {
+    return ::operator new(n, a);
+}
+
+void Object::operator delete(void* p) noexcept {
+    ObjectMemory().Release(p);
+}
+
+void Object::operator delete(void* p, std::align_val_t a) noexcept {
+    ::operator delete(p, a);
 }
 
 Object* Object::Resolve(uint32_t slot, uint32_t gen) {

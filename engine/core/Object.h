@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace kv {
 
@@ -16,6 +17,12 @@ class Object {
     Object(const Object&);  // a copy is a new object with its own slot
     Object& operator=(const Object&) { return *this; }
     virtual ~Object();
+
+    // Objects are made and destroyed in play; their memory is recycled (engine/alloc/PoolAllocator.h).
+    static void* operator new(std::size_t n);
+    static void* operator new(std::size_t n, std::align_val_t a);
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::align_val_t a) noexcept;
 
     uint32_t slot() const { return slot_; }
     uint32_t generation() const { return gen_; }

@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/alloc/PoolAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -129,7 +130,7 @@ class SceneObject : public Object {
             if (T* c = t->gameObject().template GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
     // Room for this many components (a copy takes its original's count at once).
     void reserveComponents(size_t n) { components_.reserve(n); }
 
@@ -144,7 +145,7 @@ class SceneObject : public Object {
     Engine* engine_;
     Scene* scene_ = nullptr;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    PoolVector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool isTemplate_ = false;
     bool destroyRequested_ = false;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/alloc/PoolAllocator.h"
 #include "engine/math/Math.h"
 
 namespace kv {
@@ -66,7 +67,7 @@ class Transform {
     void SetParent(Transform* parent, bool worldPositionStays = true);
     size_t childCount() const { return children_.size(); }
     Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
-    const std::vector<Transform*>& children() const { return children_; }
+    const PoolVector<Transform*>& children() const { return children_; }
     // Room for this many children: an object that takes children in play gets it while loading.
     void reserveChildren(size_t n) { children_.reserve(n); }
     int GetSiblingIndex() const;
@@ -88,7 +89,7 @@ class Transform {
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    PoolVector<Transform*> children_;
     Vec3 localPos_{0, 0, 0};
     Quat localRot_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <iterator>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -66,7 +68,12 @@ void Renderer::setMaterial(std::shared_ptr<Material> m) {
 }
 
 void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> ms) {
-    materials_ = std::move(ms);
+    materials_.assign(std::make_move_iterator(ms.begin()), std::make_move_iterator(ms.end()));
+    instanced_ = false;
+}
+
+void Renderer::setSharedMaterials(const PoolVector<std::shared_ptr<Material>>& ms) {
+    materials_ = ms;
     instanced_ = false;
 }
 

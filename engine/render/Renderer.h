@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/alloc/PoolAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -34,8 +35,9 @@ class Renderer : public Component {
     // This renderer's own material instance (made from the shared one on first call).
     Material* material();
     void setMaterial(std::shared_ptr<Material> m);  // sets it as this renderer's own
-    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    const PoolVector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
     void setSharedMaterials(std::vector<std::shared_ptr<Material>> ms);
+    void setSharedMaterials(const PoolVector<std::shared_ptr<Material>>& ms);
     // Own instances of every material slot.
     std::vector<Material*> materials();
     bool hasInstancedMaterial() const { return instanced_; }
@@ -57,7 +59,7 @@ class Renderer : public Component {
 
   protected:
     Kind kind_ = Kind::Other;
-    std::vector<std::shared_ptr<Material>> materials_;
+    PoolVector<std::shared_ptr<Material>> materials_;
     bool instanced_ = false;
     bool visible_ = false;
 

@@ -1,0 +1,46 @@
+// The memory of the runtime's own objects: scene objects, components and the small lists they
+// carry (children, components, materials). They are made and destroyed in play, a boss and its
+// missiles after the last one, always in the same few sizes, so their blocks come from one
+// recycling BlockPool: a copy made after another was destroyed takes nothing new from the heap.
+// PoolAllocator is the standard-library allocator over that pool, for the lists.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+#include "engine/alloc/BlockPool.h"
+
+namespace kv {
+
+// The pool behind the objects and their lists.
+BlockPool& ObjectMemory();
+
+// Throws std::bad_alloc when the heap is exhausted, as operator new does.
+void* AllocateObjectMemory(std::size_t n);
+
+template <class T>
+struct PoolAllocator {
+    static_assert(alignof(T) <= 16, "the pool's blocks are 16-byte aligned");
+    using value_type = T;
+
+    PoolAllocator() noexcept = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateObjectMemory(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) noexcept { ObjectMemory().Release(p); }
+
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace kv
+
+#include <vector>
+
+namespace kv {
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
+}  // namespace kv
