@@ -1,5 +1,6 @@
 #include "engine/alloc/BlockPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -61,21 +62,51 @@ Header* HeaderOf(const void* p) {
 struct BlockPool::Impl {
     mutable std::mutex lock;
     FreeBlock* lists[kClasses] = {};
+    size_t freeIn[kClasses] = {};
+    size_t usedIn[kClasses] = {};
     Stats stats;
+
+    // Puts a slab of `count` blocks of class k on its list; false when the heap is exhausted.
+    bool Refill(uint32_t k, size_t count) {
+        const size_t stride = (size_t(16) << k) + kHeader;
+        auto* slab = static_cast<unsigned char*>(std::malloc(stride * count));
+        if (!slab) return false;
+        for (size_t i = 0; i < count; ++i) {
+            auto* h = reinterpret_cast<Header*>(slab + i * stride);
+            h->cls = k;
+            h->size = size_t(16) << k;
+            auto* b = reinterpret_cast<FreeBlock*>(slab + i * stride + kHeader);
+            b->next = lists[k];
+            lists[k] = b;
+            KV_POISON(reinterpret_cast<unsigned char*>(b) + sizeof(FreeBlock),
+                      (size_t(16) << k) - sizeof(FreeBlock));
+        }
+        stats.free += count;
+        freeIn[k] += count;
+        return true;
+    }
 };
+
+namespace {
+// Every pool made so far (see Named).
+struct Entry {
+    const char* name;
+    BlockPool* pool;
+};
+constexpr size_t kMaxPools = 8;
+Entry gPools[kMaxPools];
+std::mutex& PoolsLock() {
+    static std::mutex lock;
+    return lock;
+}
+}  // namespace
 
 BlockPool::BlockPool() : impl_(new Impl) {}
 
 BlockPool& BlockPool::Named(const char* name) {
     // A few fixed pools, one per library; made on first use, from any static constructor.
-    static std::mutex lock;
-    struct Entry {
-        const char* name;
-        BlockPool* pool;
-    };
-    static Entry pools[8];
-    std::lock_guard<std::mutex> g(lock);
-    for (Entry& e : pools) {
+    std::lock_guard<std::mutex> g(PoolsLock());
+    for (Entry& e : gPools) {
         if (e.pool && std::string_view(e.name) == name) return *e.pool;
         if (!e.pool) {
             e.name = name;
@@ -111,24 +142,14 @@ void* BlockPool::Allocate(size_t n) {
         const size_t stride = (size_t(16) << k) + kHeader;
         size_t count = kSlabBytes / stride;
         count = count < 1 ? 1 : count > kSlabBlocks ? kSlabBlocks : count;
-        auto* slab = static_cast<unsigned char*>(std::malloc(stride * count));
-        if (!slab) return nullptr;
-        for (size_t i = 0; i < count; ++i) {
-            auto* h = reinterpret_cast<Header*>(slab + i * stride);
-            h->cls = k;
-            h->size = size_t(16) << k;
-            auto* b = reinterpret_cast<FreeBlock*>(slab + i * stride + kHeader);
-            b->next = impl_->lists[k];
-            impl_->lists[k] = b;
-            KV_POISON(reinterpret_cast<unsigned char*>(b) + sizeof(FreeBlock),
-                      (size_t(16) << k) - sizeof(FreeBlock));
-        }
-        impl_->stats.free += count;
+        if (!impl_->Refill(k, count)) return nullptr;
     }
     FreeBlock* b = impl_->lists[k];
     impl_->lists[k] = b->next;
     --impl_->stats.free;
     ++impl_->stats.inUse;
+    --impl_->freeIn[k];
+    ++impl_->usedIn[k];
     KV_UNPOISON(b, size_t(16) << k);
     return b;
 }
@@ -147,6 +168,26 @@ void BlockPool::Release(void* p) {
     KV_POISON(static_cast<unsigned char*>(p) + sizeof(FreeBlock), (size_t(16) << h->cls) - sizeof(FreeBlock));
     ++impl_->stats.free;
     --impl_->stats.inUse;
+    ++impl_->freeIn[h->cls];
+    --impl_->usedIn[h->cls];
+}
+
+void BlockPool::KeepSpare(size_t minimum, size_t percent) {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    for (uint32_t k = 0; k < kClasses; ++k) {
+        const size_t used = impl_->usedIn[k];
+        if (used == 0) continue;
+        // The floor is for small blocks; a few large ones (SQLite's page cache) get their share only.
+        const size_t floor = (size_t(16) << k) <= 4096 ? minimum : 0;
+        const size_t want = std::max(floor, used * percent / 100);
+        if (impl_->freeIn[k] < want) impl_->Refill(k, want - impl_->freeIn[k]);
+    }
+}
+
+void BlockPool::KeepSpareInAll(size_t minimum, size_t percent) {
+    std::lock_guard<std::mutex> g(PoolsLock());
+    for (Entry& e : gPools)
+        if (e.pool) e.pool->KeepSpare(minimum, percent);
 }
 
 void* BlockPool::Reallocate(void* p, size_t n) {

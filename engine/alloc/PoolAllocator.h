@@ -15,8 +15,20 @@ namespace kv {
 // The pool behind the objects and their lists.
 BlockPool& ObjectMemory();
 
-// Throws std::bad_alloc when the heap is exhausted, as operator new does.
-void* AllocateObjectMemory(std::size_t n);
+// Throws std::bad_alloc when the heap is exhausted, as operator new does. A block wider
+// aligned than the pool's 16 bytes is carved out of a larger one and must be released with
+// the same alignment.
+void* AllocateObjectMemory(std::size_t n, std::size_t align = 16);
+void ReleaseObjectMemory(void* p, std::size_t align = 16) noexcept;
+
+// A base that gives a type's new and delete the pool, at the type's own alignment.
+template <class T>
+struct InObjectMemory {
+    static void* operator new(std::size_t n) { return AllocateObjectMemory(n, alignof(T)); }
+    static void* operator new(std::size_t n, std::align_val_t) { return AllocateObjectMemory(n, alignof(T)); }
+    static void operator delete(void* p) noexcept { ReleaseObjectMemory(p, alignof(T)); }
+    static void operator delete(void* p, std::align_val_t) noexcept { ReleaseObjectMemory(p, alignof(T)); }
+};
 
 template <class T>
 struct PoolAllocator {
@@ -28,7 +40,7 @@ struct PoolAllocator {
     PoolAllocator(const PoolAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) { return static_cast<T*>(AllocateObjectMemory(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t) noexcept { ObjectMemory().Release(p); }
+    void deallocate(T* p, std::size_t) noexcept { ReleaseObjectMemory(p); }
 
     template <class U>
     bool operator==(const PoolAllocator<U>&) const noexcept {

@@ -203,6 +203,8 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
     persistent_->name = "DontDestroyOnLoad";
     persistent_->isPersistent = true;
     gCurrent = this;
+    // A level's worth up front (the busiest holds some thousands of each).
+    objects_.reserve(4096);
     components_.reserve(4096);
     startQueue_.reserve(1024);
     startScratch_.reserve(1024);
@@ -212,6 +214,7 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
     for (auto* q : {&impl_->componentDestroyQueue, &impl_->componentsDestroying}) q->reserve(256);
     impl_->delayedDestroys.reserve(256);
     impl_->invokes.reserve(256);
+    impl_->routines.reserve(512);
 }
 
 Engine::~Engine() {

@@ -11,7 +11,14 @@ struct Slot {
     uint32_t gen = 1;
 };
 struct Table {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is the null handle
+    // Room for a level's objects and components up front: a new peak in play then takes no
+    // memory for its slots.
+    Table() {
+        slots.reserve(16384);
+        free.reserve(16384);
+        slots.emplace_back();  // slot 0 is the null handle
+    }
+    std::vector<Slot> slots;
     std::vector<uint32_t> free;
     size_t live = 0;
 };
@@ -56,17 +63,16 @@ void* Object::operator new(std::size_t n) {
     return AllocateObjectMemory(n);
 }
 
-// Wider alignment than the pool's 16 bytes: the heap's own aligned form.
 void* Object::operator new(std::size_t n, std::align_val_t a) {
-    return ::operator new(n, a);
+    return AllocateObjectMemory(n, std::size_t(a));
 }
 
 void Object::operator delete(void* p) noexcept {
-    ObjectMemory().Release(p);
+    ReleaseObjectMemory(p);
 }
 
 void Object::operator delete(void* p, std::align_val_t a) noexcept {
-    ::operator delete(p, a);
+    ReleaseObjectMemory(p, std::size_t(a));
 }
 
 Object* Object::Resolve(uint32_t slot, uint32_t gen) {

@@ -220,7 +220,24 @@ World::World() {
     // A level's worth of members up front: pooled objects coming out in play then find room.
     bodies.reserve(512);
     colliders.reserve(2048);
+    // And a busy step's contacts (a pile-up at a boss fight touches a few hundred points).
+    for (auto* v : {&pairs, &lastPairs}) v->reserve(256);
+    for (auto* v : {&points, &lastPoints}) v->reserve(1024);
+    records.reserve(1024);
+    events.reserve(256);
     for (uint32_t& row : matrix) row = 0xffffffffu;
+}
+
+World::Solver::Solver() {
+    m_tmpSolverBodyPool.reserve(512);
+    m_tmpSolverContactConstraintPool.reserve(1024);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2048);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(256);
+    m_tmpSolverNonContactConstraintPool.reserve(64);
+    m_orderTmpConstraintPool.reserve(1024);
+    m_orderFrictionConstraintPool.reserve(2048);
+    m_orderNonContactConstraintPool.reserve(64);
+    m_tmpConstraintSizesPool.reserve(64);
 }
 
 World::~World() {

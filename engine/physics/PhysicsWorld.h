@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/alloc/PoolAllocator.h"
 #include "engine/physics/Physics.h"
 
 namespace kv {
@@ -37,7 +38,7 @@ struct FilterInfo {
 
 // Every sync (twice a physics step: the step's and the first query's) reads the first cache line
 // of each collider's and body's Native, and little else of it: what it compares comes first.
-struct alignas(64) Collider::Native {
+struct alignas(64) Collider::Native : InObjectMemory<Collider::Native> {
     explicit Native(Collider* c) : owner(c), sceneObject(&c->gameObject()) {}
     Collider* owner;
     SceneObject* sceneObject;  // the owner's, read beside it rather than through it
@@ -67,7 +68,7 @@ struct alignas(64) Collider::Native {
     Vec3 centreInBodyObject{0};  // the collider's centre in the body object's frame
 };
 
-struct alignas(64) Rigidbody::Native {
+struct alignas(64) Rigidbody::Native : InObjectMemory<Rigidbody::Native> {
     // Room for a vehicle's worth of colliders up front: a pooled body that first comes out in
     // play then finds its lists ready.
     explicit Native(Rigidbody* r) : owner(r), sceneObject(&r->gameObject()) {
@@ -94,8 +95,8 @@ struct alignas(64) Rigidbody::Native {
 
     std::unique_ptr<btCompoundShape> compound;
     FilterInfo filter;
-    std::vector<Collider::Native*> solids;  // index = compound child index
-    std::vector<Collider::Native*> triggers;
+    PoolVector<Collider::Native*> solids;  // index = compound child index
+    PoolVector<Collider::Native*> triggers;
     bool needReadd = false;  // Bullet sorts static and moving bodies when they are added
 
     float drag = -1, angularDrag = -1;
@@ -142,7 +143,12 @@ struct PhysicsModule::World {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    // The solver, with its per-step buffers sized for a busy level up front: the first pile-up
+    // of a run would otherwise grow them mid-step.
+    struct Solver : btSequentialImpulseConstraintSolver {
+        Solver();
+    };
+    Solver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
     std::unique_ptr<btSphereShape> placeholder;  // the shape of a body with no solid collider

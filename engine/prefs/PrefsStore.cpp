@@ -277,6 +277,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& error) {
             values_.clear();
             return fail(DbError(db_, "read"));
         }
+        PrepareWrites();
     }
 
     std::string mode;
@@ -309,7 +310,10 @@ void PrefsStore::LoadReadOnly() {
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK) rc = ReadValues(db, values_);
         sqlite3_close(db);
-        if (rc == SQLITE_DONE) return;
+        if (rc == SQLITE_DONE) {
+            PrepareWrites();
+            return;
+        }
         values_.clear();
     }
     Log::Warning(kWhere, "cannot read " + path_.string() + " either; starting on defaults");
@@ -435,6 +439,11 @@ void PrefsStore::MarkPending(std::string_view key, std::optional<Value> v) {
 void PrefsStore::ClearPending() {
     pending_.clear();
     pendingCount_ = 0;
+}
+
+void PrefsStore::PrepareWrites() {
+    pending_.reserve(values_.size());
+    for (const auto& [key, value] : values_) pending_.try_emplace(key, Pending{std::nullopt, false});
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {

@@ -116,6 +116,9 @@ class PrefsStore {
     void Put(std::string_view key, Value v);
     void MarkPending(std::string_view key, std::optional<Value> v);
     void ClearPending();
+    // Every loaded key gets its (done) pending entry now, so that its first write in play
+    // allocates nothing either.
+    void PrepareWrites();
     const Value* Find(std::string_view key) const;
     bool Commit(bool durable);
     bool SaveFailed(const std::string& error);

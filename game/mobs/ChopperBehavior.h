@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "engine/alloc/PoolAllocator.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
@@ -49,7 +50,7 @@ class ChopperBehavior : public SingletonBehaviour<ChopperBehavior> {
     float WantedHigh = 0;
     kv::Handle<kv::SceneObject> target;
     // Missiles ready to fire, oldest first (a queue of three that never reallocates).
-    std::vector<kv::Handle<Missile>> disactiveMissiles;
+    kv::PoolVector<kv::Handle<Missile>> disactiveMissiles;  // made with each chopper: pooled
     kv::Handle<Missile> missileHandler;
 
     static ChopperBehavior* instance() { return SingletonBehaviour<ChopperBehavior>::instance(); }

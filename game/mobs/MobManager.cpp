@@ -130,12 +130,17 @@ void MobManager::Awake() {
         if (kv::SceneObject* tpl = planes[0].planePrefab.get())
             readyPlane_ = engine().InstantiateInactive(tpl, kv::Vec3(0), kv::Quat(1, 0, 0, 0));
 
-    // Records are reused; this covers every vehicle being out at once.
+    // Records are reused, and made now for every vehicle being out at once: the first time
+    // traffic reaches a new peak then takes nothing from the heap.
     size_t cap = _pooled.size() + 4;
     _records.reserve(cap);
     _freeRecords.reserve(cap);
     _mobs.reserve(cap);
     _toRemove.reserve(cap);
+    while (_records.size() < cap) {
+        _records.push_back(std::make_unique<ActiveMob>());
+        _freeRecords.push_back(_records.back().get());
+    }
 }
 
 void MobManager::OnEnable() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/alloc/BlockPool.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -298,6 +299,11 @@ void PlayerManager::SetUpCar(kv::SceneObject* car) {
 }
 
 void PlayerManager::Update() {
+    // Once the level's objects, bodies and ready copies are all made (its first frames), the
+    // memory pools take room for more of each: play then reaches higher peaks (a boss while the
+    // last one's missiles burn, the spare car beside the wreck) without asking the heap.
+    if (framesToSpares_ > 0 && --framesToSpares_ == 0) kv::BlockPool::KeepSpareInAll(32, 100);
+
     CarMovement* cm = carMovement();
     if (cm) cm->speed = Speed;
 

@@ -111,11 +111,10 @@ TEST(HeadlessRun, TenMinutesOfAutoplayFromTheMenuAreReproducible) {
         (std::vector<std::string>{"splash", "main_menu", "loadingScene", "level_fast_road", "main_menu"}));
     EXPECT_TRUE(s["tutorial_shown"].get<bool>());
     EXPECT_TRUE(s["achievements"].is_array());
-    // Most of the run is steady play, and its frames all but never allocate (one that allocates
-    // every frame would show as 1 or more).
+    // Most of the run is steady play, and its frames never allocate: not the bosses after the
+    // first, their missiles, the spare car, nor traffic at a new peak.
     EXPECT_GT(s["steady_frames_counted"].get<long long>(), 10000);
-    EXPECT_GE(s["allocations_per_steady_frame"].get<double>(), 0.0);
-    EXPECT_LT(s["allocations_per_steady_frame"].get<double>(), 0.5);
+    EXPECT_EQ(s["allocations_per_steady_frame"].get<double>(), 0.0);
 
     // The run's events wait in the outbox; the second run sends its own to a local collector
     // (when python3 is there to be one) and leaves none behind.

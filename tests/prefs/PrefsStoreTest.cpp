@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/alloc/AllocCounter.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "prefs/SyncCounter.h"
@@ -200,6 +201,22 @@ TEST_F(PrefsStoreTest, UnsavedWritesAreSavedByTheClockWithinTheDelay) {
     // With nothing pending the clock commits nothing.
     store.Tick(10);
     EXPECT_EQ(store.CommitCount(), 0);
+}
+
+TEST_F(PrefsStoreTest, AKeyReadFromTheFileIsWrittenInPlayWithoutAllocating) {
+    if (!kv::AllocCounter::Counting()) GTEST_SKIP() << "this build's allocator cannot be counted";
+    const std::string key = "a name too long for the string's own room";
+    store.SetInt(key, 1);
+    ASSERT_TRUE(store.Save());
+    Reopen();
+    {
+        kv::AllocCounter::Scope scope;
+        store.SetInt(key, 2);
+        EXPECT_EQ(scope.count(), 0);
+    }
+    ASSERT_TRUE(store.Save());
+    Reopen();
+    EXPECT_EQ(store.GetInt(key, 0), 2);
 }
 
 TEST_F(PrefsStoreTest, CloseSavesAndForgets) {
