@@ -175,10 +175,10 @@ void BlockPool::Release(void* p) {
 void BlockPool::KeepSpare(size_t minimum, size_t percent) {
     std::lock_guard<std::mutex> g(impl_->lock);
     for (uint32_t k = 0; k < kClasses; ++k) {
+        // The floor is for every small class, in use or not yet (a routine first started in
+        // play); large blocks (SQLite's page cache) get their share of what is in use only.
         const size_t used = impl_->usedIn[k];
-        if (used == 0) continue;
-        // The floor is for small blocks; a few large ones (SQLite's page cache) get their share only.
-        const size_t floor = (size_t(16) << k) <= 4096 ? minimum : 0;
+        const size_t floor = (size_t(16) << k) <= 1024 ? minimum : 0;
         const size_t want = std::max(floor, used * percent / 100);
         if (impl_->freeIn[k] < want) impl_->Refill(k, want - impl_->freeIn[k]);
     }

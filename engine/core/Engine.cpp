@@ -215,6 +215,7 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
     impl_->delayedDestroys.reserve(256);
     impl_->invokes.reserve(256);
     impl_->routines.reserve(512);
+    impl_->subtree.reserve(512);
 }
 
 Engine::~Engine() {

@@ -55,6 +55,9 @@ class Achievements {
     static void SaveNewAchievements();
     // Builds the table again from the store, dropping unsaved awards (a profile reset, tests).
     static void Restart();
+    // Builds the table from the store if nothing has yet (a level's start does, for a run
+    // started straight into it).
+    static void EnsureLoaded();
 
     // The speed alert showed `value` in the player's unit: 115/185, 140/225, 155/250 and 205/330
     // (MPH/km/h) award rows 0 to 3. Returns the row awarded, or -1.
@@ -69,7 +72,4 @@ class Achievements {
     static std::vector<std::string> EarnedTitles();
     // x as a percentage with two decimals and a point whatever the locale ("22.73%").
     static std::string Percent(float x);
-
-  private:
-    static void EnsureLoaded();
 };

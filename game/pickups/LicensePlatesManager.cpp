@@ -74,7 +74,17 @@ Registry& R() {
     static Registry r;
     // Room for every plate shown at once (the car's front and back, a spare car's, the garage's)
     // to subscribe in play without growing the lists.
-    static const bool roomy = (r.onChange.reserve(16), r.onPossesion.reserve(16), r.onNew.reserve(16), true);
+    // The same for the copies raising takes, three handlers deep.
+    static const bool roomy = [] {
+        r.onChange.reserve(16);
+        r.onPossesion.reserve(16);
+        r.onNew.reserve(16);
+        for (int depth = 0; depth < 3; ++depth) {
+            r.raisingPlate.emplace_back().reserve(16);
+            r.raisingNew.emplace_back().reserve(16);
+        }
+        return true;
+    }();
     (void)roomy;
     return r;
 }

@@ -200,6 +200,7 @@ void PlayerManager::Start() {
     // too), find the rumble device (SDL's probe allocates), take room for the milestone line.
     GameSettings::PrepareLevelKeys();
     LicensePlatesManager::PrepareKeys();
+    Achievements::EnsureLoaded();  // a run started straight into a level has not shown them yet
     if (GameSettings::vibration()) kv::Vibration::available();
     milestoneText_.reserve(64);
 
@@ -301,8 +302,11 @@ void PlayerManager::SetUpCar(kv::SceneObject* car) {
 void PlayerManager::Update() {
     // Once the level's objects, bodies and ready copies are all made (its first frames), the
     // memory pools take room for more of each: play then reaches higher peaks (a boss while the
-    // last one's missiles burn, the spare car beside the wreck) without asking the heap.
-    if (framesToSpares_ > 0 && --framesToSpares_ == 0) kv::BlockPool::KeepSpareInAll(32, 100);
+    // last one's missiles burn, the spare car beside the wreck, chests first coming out)
+    // without asking the heap.
+    // Taken twice: once everything is made, and again when the first traffic and chests are out.
+    if (framesOfLevel_ < kSparesAt[1] && (++framesOfLevel_ == kSparesAt[0] || framesOfLevel_ == kSparesAt[1]))
+        kv::BlockPool::KeepSpareInAll(32, 100);
 
     CarMovement* cm = carMovement();
     if (cm) cm->speed = Speed;

@@ -124,7 +124,9 @@ class PlayerManager : public SingletonBehaviour<PlayerManager> {
     // until then (a continue in play then copies nothing).
     kv::Handle<kv::SceneObject> spareCar_;
     bool saved_ = false;
-    int framesToSpares_ = 2;  // frames of the level before the memory pools take their spares
+    // The level's frames up to the second time the memory pools take their spares, and when.
+    int framesOfLevel_ = 0;
+    static constexpr int kSparesAt[2] = {2, 300};
     bool finishing_ = false;
     bool careerSucceeded_ = false;
     std::string milestoneText_;  // the milestone line's tail, kept: a milestone allocates nothing
