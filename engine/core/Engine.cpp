@@ -28,25 +28,35 @@ struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
+// Made with the first engine rather than by the first routine started in play.
+struct NameTable {
+    static constexpr size_t kSlots = 1024;  // a power of two, kept under three quarters full
+    std::vector<std::string_view> slots = std::vector<std::string_view>(kSlots);
+    std::vector<char> texts = std::vector<char>(32 * 1024);
+    size_t textsUsed = 0, slotsUsed = 0;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> more;
+};
+NameTable& Names() {
+    static NameTable t;
+    return t;
+}
+
 std::string_view InternName(std::string_view name) {
     if (name.empty()) return {};
-    constexpr size_t kSlots = 1024;  // a power of two, kept under three quarters full
-    static std::vector<std::string_view> slots(kSlots);
-    static std::vector<char> texts(32 * 1024);
-    static size_t textsUsed = 0, slotsUsed = 0;
-    static std::unordered_set<std::string, NameHash, std::equal_to<>> more;
+    NameTable& t = Names();
+    constexpr size_t kSlots = NameTable::kSlots;
     size_t at = NameHash{}(name) & (kSlots - 1);
-    for (; !slots[at].empty(); at = (at + 1) & (kSlots - 1))
-        if (slots[at] == name) return slots[at];
-    if (slotsUsed < kSlots * 3 / 4 && textsUsed + name.size() <= texts.size()) {
-        std::copy(name.begin(), name.end(), texts.begin() + std::ptrdiff_t(textsUsed));
-        slots[at] = std::string_view(texts.data() + textsUsed, name.size());
-        textsUsed += name.size();
-        ++slotsUsed;
-        return slots[at];
+    for (; !t.slots[at].empty(); at = (at + 1) & (kSlots - 1))
+        if (t.slots[at] == name) return t.slots[at];
+    if (t.slotsUsed < kSlots * 3 / 4 && t.textsUsed + name.size() <= t.texts.size()) {
+        std::copy(name.begin(), name.end(), t.texts.begin() + std::ptrdiff_t(t.textsUsed));
+        t.slots[at] = std::string_view(t.texts.data() + t.textsUsed, name.size());
+        t.textsUsed += name.size();
+        ++t.slotsUsed;
+        return t.slots[at];
     }
-    auto it = more.find(name);
-    if (it == more.end()) it = more.emplace(name).first;
+    auto it = t.more.find(name);
+    if (it == t.more.end()) it = t.more.emplace(name).first;
     return *it;  // a node's string never moves
 }
 }  // namespace
@@ -216,6 +226,9 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {
     impl_->invokes.reserve(256);
     impl_->routines.reserve(512);
     impl_->subtree.reserve(512);
+    // The routines' pool and name table exist before the first routine starts.
+    RoutinePool();
+    Names();
 }
 
 Engine::~Engine() {

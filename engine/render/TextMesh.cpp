@@ -206,11 +206,11 @@ TextMesh::TextMesh(const TextMesh& o)
       align_(o.align_),
       font_(o.font_) {}
 
-void TextMesh::setText(const std::string& t) {
+void TextMesh::setText(std::string_view t) {
     if (t == text_) return;
     // Room for a longer text than this one: a line that changes in play keeps its storage.
     if (text_.capacity() < t.size()) text_.reserve(std::bit_ceil(std::max<size_t>(t.size(), 32)));
-    text_ = t;
+    text_.assign(t);
     dirty_ = true;
 }
 void TextMesh::setColor(const Color& c) {

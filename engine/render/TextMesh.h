@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -80,7 +81,7 @@ class TextMesh : public Renderer {
     TextMesh(const TextMesh& o);
 
     const std::string& text() const { return text_; }
-    void setText(const std::string& t);
+    void setText(std::string_view t);
     Color color() const { return color_; }
     void setColor(const Color& c);
     int fontSize() const { return fontSize_; }

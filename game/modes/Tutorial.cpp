@@ -23,7 +23,7 @@ Tutorial* Tutorial::Current() {
     return FirstActive([](Tutorial* t) { return t->running(); });
 }
 
-std::string Tutorial::StepText(int step, bool swipe) {
+const char* Tutorial::StepText(int step, bool swipe) {
     switch (step) {
         case 0:
             return swipe ? "SWIPE LEFT OR RIGHT TO CHANGE LANES" : "TAP  <  OR  >  TO CHANGE LANES";
@@ -36,7 +36,7 @@ std::string Tutorial::StepText(int step, bool swipe) {
     }
 }
 
-std::string Tutorial::StepHint(int step) {
+const char* Tutorial::StepHint(int step) {
     switch (step) {
         case 0:
             return "step 1 of 3  -  keys: left / right";

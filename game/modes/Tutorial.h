@@ -50,8 +50,8 @@ class Tutorial : public kv::Component, public LiveList<Tutorial> {
     // Tutorials started since the process began.
     static int& StartedThisSession();
     // The instruction of a step in the swipe scheme or the button scheme.
-    static std::string StepText(int step, bool swipe);
-    static std::string StepHint(int step);
+    static const char* StepText(int step, bool swipe);
+    static const char* StepHint(int step);
 
     void OnEnable() override;
     void OnDisable() override;
