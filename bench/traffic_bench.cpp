@@ -56,7 +56,8 @@ void RunLevel(benchmark::State& state, Traffic t) {
         state.SkipWithError(level.error().c_str());
         return;
     }
-    for (int i = 0; i < 300; ++i) level.Tick();
+    // The level's first 10 s settle its pools, as the headless run's count of steady frames has it.
+    for (int i = 0; i < 600; ++i) level.Tick();
     level.StartMeasuring();
     double records = 0;
     for (auto _ : state) {

@@ -178,7 +178,7 @@ void BlockPool::KeepSpare(size_t minimum, size_t percent) {
         // The floor is for every small class, in use or not yet (a routine first started in
         // play); large blocks (SQLite's page cache) get their share of what is in use only.
         const size_t used = impl_->usedIn[k];
-        const size_t floor = (size_t(16) << k) <= 1024 ? minimum : 0;
+        const size_t floor = (size_t(16) << k) <= 2048 ? minimum : 0;
         const size_t want = std::max(floor, used * percent / 100);
         if (impl_->freeIn[k] < want) impl_->Refill(k, want - impl_->freeIn[k]);
     }

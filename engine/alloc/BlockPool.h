@@ -35,7 +35,7 @@ class BlockPool {
     Stats Read() const;
 
     // Room ahead of play: every size class gets at least max(minimum, percent % of its blocks
-    // in use) waiting on its free list (blocks over 1 KiB: the percentage only), so that a later peak (a
+    // in use) waiting on its free list (blocks over 2 KiB: the percentage only), so that a later peak (a
     // second boss while the first one's wreck burns) is met without asking the heap. Done where a pause is
     // expected, such as the start of a level.
     void KeepSpare(size_t minimum, size_t percent);

@@ -37,6 +37,10 @@ Stats Read() {
     return {s.free, s.inUse};
 }
 
+void KeepSpare(size_t minimum, size_t percent) {
+    Pool().KeepSpare(minimum, percent);
+}
+
 bool Installed() {
     return gInstalled;
 }

@@ -16,5 +16,9 @@ struct Stats {
 Stats Read();
 // True once Bullet allocates through the pool.
 bool Installed();
+// Spare blocks ahead of play, as BlockPool::KeepSpare gives them. Bullet's memory is small and
+// its peak (every pooled chest thrown or lying at once) can be several times what a level's
+// first seconds hold, so it is worth a larger share than the rest.
+void KeepSpare(size_t minimum, size_t percent);
 
 }  // namespace kv::BulletPool

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BulletPool.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Vibration.h"
 #include "engine/prefs/PrefsStore.h"
@@ -305,8 +306,11 @@ void PlayerManager::Update() {
     // last one's missiles burn, the spare car beside the wreck, chests first coming out)
     // without asking the heap.
     // Taken twice: once everything is made, and again when the first traffic and chests are out.
-    if (framesOfLevel_ < kSparesAt[1] && (++framesOfLevel_ == kSparesAt[0] || framesOfLevel_ == kSparesAt[1]))
+    if (framesOfLevel_ < kSparesAt[1] &&
+        (++framesOfLevel_ == kSparesAt[0] || framesOfLevel_ == kSparesAt[1])) {
         kv::BlockPool::KeepSpareInAll(32, 100);
+        kv::BulletPool::KeepSpare(64, 300);
+    }
 
     CarMovement* cm = carMovement();
     if (cm) cm->speed = Speed;
