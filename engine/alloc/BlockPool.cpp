@@ -64,7 +64,6 @@ struct BlockPool::Impl {
     FreeBlock* lists[kClasses] = {};
     size_t freeIn[kClasses] = {};
     size_t usedIn[kClasses] = {};
-    Stats stats;
 
     // Puts a slab of `count` blocks of class k on its list; false when the heap is exhausted.
     bool Refill(uint32_t k, size_t count) {
@@ -81,7 +80,6 @@ struct BlockPool::Impl {
             KV_POISON(reinterpret_cast<unsigned char*>(b) + sizeof(FreeBlock),
                       (size_t(16) << k) - sizeof(FreeBlock));
         }
-        stats.free += count;
         freeIn[k] += count;
         return true;
     }
@@ -146,8 +144,6 @@ void* BlockPool::Allocate(size_t n) {
     }
     FreeBlock* b = impl_->lists[k];
     impl_->lists[k] = b->next;
-    --impl_->stats.free;
-    ++impl_->stats.inUse;
     --impl_->freeIn[k];
     ++impl_->usedIn[k];
     KV_UNPOISON(b, size_t(16) << k);
@@ -166,8 +162,6 @@ void BlockPool::Release(void* p) {
     b->next = impl_->lists[h->cls];
     impl_->lists[h->cls] = b;
     KV_POISON(static_cast<unsigned char*>(p) + sizeof(FreeBlock), (size_t(16) << h->cls) - sizeof(FreeBlock));
-    ++impl_->stats.free;
-    --impl_->stats.inUse;
     ++impl_->freeIn[h->cls];
     --impl_->usedIn[h->cls];
 }
@@ -203,7 +197,12 @@ void* BlockPool::Reallocate(void* p, size_t n) {
 
 BlockPool::Stats BlockPool::Read() const {
     std::lock_guard<std::mutex> g(impl_->lock);
-    return impl_->stats;
+    Stats s;
+    for (uint32_t k = 0; k < kClasses; ++k) {
+        s.free += impl_->freeIn[k];
+        s.inUse += impl_->usedIn[k];
+    }
+    return s;
 }
 
 }  // namespace kv

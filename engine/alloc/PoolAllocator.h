@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 #include "engine/alloc/BlockPool.h"
 
@@ -21,13 +22,18 @@ BlockPool& ObjectMemory();
 void* AllocateObjectMemory(std::size_t n, std::size_t align = 16);
 void ReleaseObjectMemory(void* p, std::size_t align = 16) noexcept;
 
-// A base that gives a type's new and delete the pool, at the type's own alignment.
-template <class T>
+// A base that gives a type's new and delete the pool, at the type's own alignment (an
+// over-aligned type is made through the aligned forms). kv::Object has it, and so every
+// scene object and component.
 struct InObjectMemory {
-    static void* operator new(std::size_t n) { return AllocateObjectMemory(n, alignof(T)); }
-    static void* operator new(std::size_t n, std::align_val_t) { return AllocateObjectMemory(n, alignof(T)); }
-    static void operator delete(void* p) noexcept { ReleaseObjectMemory(p, alignof(T)); }
-    static void operator delete(void* p, std::align_val_t) noexcept { ReleaseObjectMemory(p, alignof(T)); }
+    static void* operator new(std::size_t n) { return AllocateObjectMemory(n); }
+    static void* operator new(std::size_t n, std::align_val_t a) {
+        return AllocateObjectMemory(n, std::size_t(a));
+    }
+    static void operator delete(void* p) noexcept { ReleaseObjectMemory(p); }
+    static void operator delete(void* p, std::align_val_t a) noexcept {
+        ReleaseObjectMemory(p, std::size_t(a));
+    }
 };
 
 template <class T>
@@ -48,11 +54,7 @@ struct PoolAllocator {
     }
 };
 
-}  // namespace kv
-
-#include <vector>
-
-namespace kv {
 template <class T>
 using PoolVector = std::vector<T, PoolAllocator<T>>;
+
 }  // namespace kv

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "engine/alloc/PoolAllocator.h"
-
 namespace kv {
 namespace {
 struct Slot {
@@ -57,22 +55,6 @@ Object::~Object() {
     ++s.gen;
     t.free.push_back(slot_);
     --t.live;
-}
-
-void* Object::operator new(std::size_t n) {
-    return AllocateObjectMemory(n);
-}
-
-void* Object::operator new(std::size_t n, std::align_val_t a) {
-    return AllocateObjectMemory(n, std::size_t(a));
-}
-
-void Object::operator delete(void* p) noexcept {
-    ReleaseObjectMemory(p);
-}
-
-void Object::operator delete(void* p, std::align_val_t a) noexcept {
-    ReleaseObjectMemory(p, std::size_t(a));
 }
 
 Object* Object::Resolve(uint32_t slot, uint32_t gen) {

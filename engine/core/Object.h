@@ -7,22 +7,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
+
+#include "engine/alloc/PoolAllocator.h"
 
 namespace kv {
 
-class Object {
+// Objects are made and destroyed in play; their memory is recycled (InObjectMemory).
+class Object : public InObjectMemory {
   public:
     Object();
     Object(const Object&);  // a copy is a new object with its own slot
     Object& operator=(const Object&) { return *this; }
     virtual ~Object();
-
-    // Objects are made and destroyed in play; their memory is recycled (engine/alloc/PoolAllocator.h).
-    static void* operator new(std::size_t n);
-    static void* operator new(std::size_t n, std::align_val_t a);
-    static void operator delete(void* p) noexcept;
-    static void operator delete(void* p, std::align_val_t a) noexcept;
 
     uint32_t slot() const { return slot_; }
     uint32_t generation() const { return gen_; }

@@ -38,7 +38,7 @@ struct FilterInfo {
 
 // Every sync (twice a physics step: the step's and the first query's) reads the first cache line
 // of each collider's and body's Native, and little else of it: what it compares comes first.
-struct alignas(64) Collider::Native : InObjectMemory<Collider::Native> {
+struct alignas(64) Collider::Native : InObjectMemory {
     explicit Native(Collider* c) : owner(c), sceneObject(&c->gameObject()) {}
     Collider* owner;
     SceneObject* sceneObject;  // the owner's, read beside it rather than through it
@@ -68,7 +68,7 @@ struct alignas(64) Collider::Native : InObjectMemory<Collider::Native> {
     Vec3 centreInBodyObject{0};  // the collider's centre in the body object's frame
 };
 
-struct alignas(64) Rigidbody::Native : InObjectMemory<Rigidbody::Native> {
+struct alignas(64) Rigidbody::Native : InObjectMemory {
     // Room for a vehicle's worth of colliders up front: a pooled body that first comes out in
     // play then finds its lists ready.
     explicit Native(Rigidbody* r) : owner(r), sceneObject(&r->gameObject()) {

@@ -64,7 +64,7 @@ TEST_F(ObjectMemoryTest, SpareRoomMeetsAPeakAboveWhatWasInUse) {
 }
 
 TEST(ObjectMemory, WideAlignedBlocksKeepTheirAlignmentAndComeBack) {
-    struct alignas(64) Wide : InObjectMemory<Wide> {
+    struct alignas(64) Wide : InObjectMemory {
         unsigned char bytes[200];
     };
     for (int round = 0; round < 2; ++round) {
